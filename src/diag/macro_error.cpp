@@ -1,0 +1,28 @@
+#include "diag/macro_error.h"
+
+#include "diag/string_literal.h"
+
+namespace rillo {
+
+MacroError MacroError::spanning(const TokenStream& tokens, std::string message) {
+  if (tokens.empty()) return at(Span::call_site(), std::move(message));
+  return MacroError(std::move(message), tokens.front().span(), tokens.back().span());
+}
+
+TokenStream MacroError::as_compile_error() const {
+  TokenStream out;
+  out.reserve(8);
+  out.push_back(Punct{':', Spacing::Joint, start_});
+  out.push_back(Punct{':', Spacing::Alone, start_});
+  out.push_back(Ident{"core", false, start_});
+  out.push_back(Punct{':', Spacing::Joint, start_});
+  out.push_back(Punct{':', Spacing::Alone, start_});
+  out.push_back(Ident{"compile_error", false, start_});
+  out.push_back(Punct{'!', Spacing::Alone, start_});
+  TokenStream message;
+  message.push_back(Literal{string_literal_text(message_), end_});
+  out.push_back(Group(Delimiter::Brace, std::move(message), end_));
+  return out;
+}
+
+}  // namespace rillo

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "tokens/token_stream.h"
+
+// The entry functions of the macro table.
+namespace rillo::entries {
+
+TokenStream main_fail(TokenStream args, TokenStream item);
+TokenStream test_fail(TokenStream args, TokenStream item);
+
+}  // namespace rillo::entries

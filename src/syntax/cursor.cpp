@@ -1,0 +1,134 @@
+#include "syntax/cursor.h"
+
+namespace rillo::syntax {
+
+TokenBuffer::TokenBuffer(const TokenStream& stream) {
+  // Iterative, so that no nesting depth can exhaust the stack.
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t index;
+    std::uint32_t group_entry;
+  };
+  std::vector<Frame> frames{{&stream, 0, UINT32_MAX}};
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.index == frame.stream->size()) {
+      auto end = static_cast<std::uint32_t>(entries_.size());
+      entries_.push_back({nullptr, end});
+      if (frame.group_entry != UINT32_MAX) entries_[frame.group_entry].end = end;
+      frames.pop_back();
+      continue;
+    }
+    const TokenTree& tree = (*frame.stream)[frame.index++];
+    auto index = static_cast<std::uint32_t>(entries_.size());
+    entries_.push_back({&tree, index + 1});
+    if (const Group* group = tree.group()) frames.push_back({&group->stream(), 0, index});
+  }
+}
+
+Cursor::Cursor(const TokenBuffer& buffer)
+    : Cursor(&buffer.entries(), 0, static_cast<std::uint32_t>(buffer.entries().size() - 1),
+             Span::call_site(), 0) {}
+
+Cursor::Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end,
+               Span end_span, int depth)
+    : entries_(entries), pos_(pos), end_(end), end_span_(end_span), depth_(depth) {
+  settle();
+}
+
+void Cursor::settle() {
+  const auto& entries = *entries_;
+  while (pos_ < end_) {
+    const auto& entry = entries[pos_];
+    if (entry.tree == nullptr) {
+      ++pos_;  // the end of an invisible group we looked into
+      continue;
+    }
+    const Group* group = entry.tree->group();
+    if (group == nullptr || group->delimiter() != Delimiter::None) return;
+    ++pos_;
+  }
+}
+
+bool Cursor::eof() const { return pos_ >= end_; }
+
+const TokenTree* Cursor::peek() const { return eof() ? nullptr : (*entries_)[pos_].tree; }
+
+const TokenTree* Cursor::peek_nth(std::size_t n) const {
+  Cursor copy = *this;
+  for (std::size_t i = 0; i < n && !copy.eof(); ++i) copy.bump();
+  return copy.peek();
+}
+
+void Cursor::bump() {
+  if (eof()) return;
+  const auto& entry = (*entries_)[pos_];
+  pos_ = entry.tree->group() != nullptr ? entry.end + 1 : pos_ + 1;
+  settle();
+}
+
+bool Cursor::at_punct(char ch) const {
+  const TokenTree* tree = peek();
+  return tree != nullptr && is_punct(*tree, ch);
+}
+
+bool Cursor::at_joint_puncts(std::string_view chars) const {
+  Cursor copy = *this;
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const TokenTree* tree = copy.peek();
+    const Punct* punct = tree != nullptr ? tree->punct() : nullptr;
+    if (punct == nullptr || punct->ch != chars[i]) return false;
+    if (i + 1 < chars.size() && punct->spacing != Spacing::Joint) return false;
+    copy.bump();
+  }
+  return true;
+}
+
+bool Cursor::at_keyword(std::string_view word) const {
+  const TokenTree* tree = peek();
+  return tree != nullptr && is_keyword(*tree, word);
+}
+
+const Ident* Cursor::at_ident() const {
+  const TokenTree* tree = peek();
+  return tree != nullptr ? tree->ident() : nullptr;
+}
+
+const Literal* Cursor::at_literal() const {
+  const TokenTree* tree = peek();
+  return tree != nullptr ? tree->literal() : nullptr;
+}
+
+const Group* Cursor::at_group(Delimiter delimiter) const {
+  const Group* group = at_any_group();
+  return group != nullptr && group->delimiter() == delimiter ? group : nullptr;
+}
+
+const Group* Cursor::at_any_group() const {
+  const TokenTree* tree = peek();
+  return tree != nullptr ? tree->group() : nullptr;
+}
+
+Cursor Cursor::enter_group() const {
+  const auto& entry = (*entries_)[pos_];
+  return Cursor(entries_, pos_ + 1, entry.end, entry.tree->group()->span_close(), depth_ + 1);
+}
+
+Span Cursor::span() const {
+  const TokenTree* tree = peek();
+  if (tree == nullptr) return end_span_;
+  if (const Group* group = tree->group()) return group->span_open();
+  return tree->span();
+}
+
+MacroError Cursor::error(std::string_view message) const {
+  if (eof()) return MacroError::at(end_span_, "unexpected end of input, " + std::string(message));
+  return MacroError::at(span(), std::string(message));
+}
+
+Status expect_end(const Cursor& cursor) {
+  if (!cursor.eof()) return cursor.error("unexpected token");
+  return ok_status();
+}
+
+}  // namespace rillo::syntax

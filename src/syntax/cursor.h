@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "diag/macro_error.h"
+#include "diag/result.h"
+#include "tokens/token_stream.h"
+
+namespace rillo::syntax {
+
+// Nesting deeper than this is refused with NESTING_MESSAGE rather than risking
+// the stack; no hand-written Rust comes near it.
+inline constexpr int MAX_NESTING = 256;
+inline constexpr std::string_view NESTING_MESSAGE = "nesting too deep";
+
+// A flattened, read-only view of a stream: one entry per token tree, a group's
+// entry followed by its contents and an end entry. The stream must outlive it.
+class TokenBuffer {
+ public:
+  explicit TokenBuffer(const TokenStream& stream);
+
+  struct Entry {
+    const TokenTree* tree;  // null for an end entry
+    std::uint32_t end;      // for a group: the index of its end entry
+  };
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+class Cursor;
+class Parser;
+
+// A position in a TokenBuffer, bounded by the end of the stream or group it
+// reads. Invisible groups are transparent: their tokens read as if they stood
+// in place of the group. Copying a cursor is cheap; a parse that must guess
+// works on a copy and assigns it back when it succeeds.
+class Cursor {
+ public:
+  // Reads the whole buffer; running out of tokens is reported at the call site.
+  explicit Cursor(const TokenBuffer& buffer);
+
+  bool eof() const;
+  // The next token tree, or null at the end of the scope.
+  const TokenTree* peek() const;
+  // The tree n places ahead (0 is peek()), or null past the end.
+  const TokenTree* peek_nth(std::size_t n) const;
+  // Moves past the next tree (a group as a whole).
+  void bump();
+
+  // Lookahead helpers on the next tree; none of them moves the cursor.
+  bool at_punct(char ch) const;
+  // `chars` as punctuation, each joint to the next (`::`, `..=`, `->`).
+  bool at_joint_puncts(std::string_view chars) const;
+  bool at_keyword(std::string_view word) const;  // a non-raw identifier
+  const Ident* at_ident() const;
+  const Literal* at_literal() const;
+  const Group* at_group(Delimiter delimiter) const;
+  const Group* at_any_group() const;
+
+  // A cursor over the contents of the group that is next (which must be one);
+  // its end is reported at the group's closing delimiter.
+  Cursor enter_group() const;
+  int depth() const { return depth_; }
+
+  // The span an error about the next token points at: a token's own span,
+  // the opening delimiter of a group, or at the end the scope's end span.
+  Span span() const;
+  // An error about the next token: "msg" at it, or at the end
+  // "unexpected end of input, msg" at the scope's end span.
+  MacroError error(std::string_view message) const;
+
+ private:
+  Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end,
+         Span end_span, int depth);
+  // Steps into invisible groups and out of their ends, so that pos names a
+  // real tree or the end of the scope.
+  void settle();
+
+  const std::vector<TokenBuffer::Entry>* entries_;
+  std::uint32_t pos_;
+  std::uint32_t end_;
+  Span end_span_;
+  int depth_;
+};
+
+// "unexpected token" at the first tree left over, if any.
+Status expect_end(const Cursor& cursor);
+
+}  // namespace rillo::syntax

@@ -1,0 +1,125 @@
+#include "tokens/print.h"
+
+#include <vector>
+
+namespace rillo {
+namespace {
+
+// What the previous token was, as far as spacing decisions need to know.
+enum class Prev { Start, Word, JointPunct, Punct, NoSpaceAfter, Group };
+
+class Printer {
+ public:
+  std::string out;
+
+  void stream(const TokenStream& s) {
+    // Iterative over nesting, so that deep input cannot exhaust the stack.
+    struct Frame {
+      const TokenStream* stream;
+      std::size_t index;
+      char close;
+    };
+    std::vector<Frame> frames{{&s, 0, 0}};
+    while (!frames.empty()) {
+      Frame& frame = frames.back();
+      if (frame.index == frame.stream->size()) {
+        if (frame.close != 0) {
+          if (frame.close == '}' && prev_ != Prev::Start) out += ' ';
+          out += frame.close;
+          prev_ = Prev::Group;
+        } else if (frames.size() > 1) {
+          prev_ = Prev::Word;  // end of an invisible group
+        }
+        frames.pop_back();
+        continue;
+      }
+      const TokenTree& tree = (*frame.stream)[frame.index++];
+      if (const Group* group = tree.group()) {
+        char open = 0, close = 0;
+        switch (group->delimiter()) {
+          case Delimiter::Parenthesis: open = '(', close = ')'; break;
+          case Delimiter::Brace: open = '{', close = '}'; break;
+          case Delimiter::Bracket: open = '[', close = ']'; break;
+          case Delimiter::None: break;
+        }
+        if (open != 0) {
+          bool tight = open != '{' && (prev_ == Prev::Word || prev_ == Prev::Group);
+          space_before(tight || prev_ == Prev::NoSpaceAfter || prev_ == Prev::JointPunct ||
+                       last_was_bang_or_hash());
+          out += open;
+          prev_ = open == '{' ? Prev::Punct : Prev::Start;
+          // An empty group prints as `()`, not `( )`.
+          if (group->stream().empty()) {
+            out += close;
+            prev_ = Prev::Group;
+            continue;
+          }
+        }
+        frames.push_back({&group->stream(), 0, close});
+        continue;
+      }
+      if (const Ident* ident = tree.ident()) {
+        word(ident->raw ? "r#" + ident->text : ident->text);
+      } else if (const Literal* literal = tree.literal()) {
+        word(literal->text);
+      } else if (const Punct* punct = tree.punct()) {
+        this->punct(*punct);
+      }
+    }
+  }
+
+ private:
+  Prev prev_ = Prev::Start;
+  char last_punct_ = 0;
+
+  bool last_was_bang_or_hash() const {
+    return (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) && (last_punct_ == '!' || last_punct_ == '#');
+  }
+
+  void space_before(bool tight) {
+    if (prev_ != Prev::Start && !tight) out += ' ';
+  }
+
+  void word(const std::string& text) {
+    space_before(prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter);
+    out += text;
+    prev_ = Prev::Word;
+  }
+
+  void punct(const Punct& p) {
+    bool tight = prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter;
+    // No space before separators and the method-call dot.
+    if (p.ch == ',' || p.ch == ';' || p.ch == '.') tight = tight || prev_ != Prev::Start;
+    // `x: T` and `a::b`: a colon hugs the word before it.
+    if (p.ch == ':' && (prev_ == Prev::Word || prev_ == Prev::Group)) tight = true;
+    // `name!(…)`: a macro call's `!` hugs its name.
+    if (p.ch == '!' && prev_ == Prev::Word) tight = true;
+    space_before(tight);
+    out += p.ch;
+    bool path_sep = p.ch == ':' && prev_ == Prev::JointPunct && last_punct_ == ':';
+    last_punct_ = p.ch;
+    if (p.spacing == Spacing::Joint) {
+      prev_ = Prev::JointPunct;
+    } else if (path_sep || p.ch == '.' || p.ch == '#' || p.ch == '\'' || p.ch == '$') {
+      prev_ = Prev::NoSpaceAfter;
+    } else {
+      prev_ = Prev::Punct;
+    }
+  }
+};
+
+}  // namespace
+
+std::string to_string(const TokenStream& stream) {
+  Printer printer;
+  printer.stream(stream);
+  return std::move(printer.out);
+}
+
+std::string to_string(const TokenTree& tree) {
+  TokenStream stream;
+  stream.push_back(tree);
+  return to_string(stream);
+}
+
+}  // namespace rillo

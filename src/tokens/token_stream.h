@@ -1,0 +1,152 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "tokens/span.h"
+
+namespace rillo {
+
+// The compiler's numbering of delimiters; `None` is the invisible delimiter
+// that surrounds a substituted macro fragment.
+enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+
+// `Joint`: the next token is a punctuation character that follows without
+// whitespace, so that together they may form one operator.
+enum class Spacing : std::uint8_t { Joint, Alone };
+
+class TokenTree;
+
+// An ordered sequence of token trees; a value type whose copy is linear in the
+// number of tokens it holds.
+class TokenStream {
+ public:
+  TokenStream() = default;
+  TokenStream(std::initializer_list<TokenTree> trees);
+
+  bool empty() const { return trees_.empty(); }
+  std::size_t size() const { return trees_.size(); }
+  const TokenTree& operator[](std::size_t i) const { return trees_[i]; }
+  TokenTree& operator[](std::size_t i) { return trees_[i]; }
+  const TokenTree& front() const { return trees_.front(); }
+  const TokenTree& back() const { return trees_.back(); }
+
+  auto begin() const { return trees_.begin(); }
+  auto end() const { return trees_.end(); }
+  auto begin() { return trees_.begin(); }
+  auto end() { return trees_.end(); }
+
+  void push_back(TokenTree tree);
+  void append(const TokenStream& other);
+  void append(TokenStream&& other);
+  void reserve(std::size_t n) { trees_.reserve(n); }
+  void clear() { trees_.clear(); }
+
+  friend bool operator==(const TokenStream&, const TokenStream&);
+
+ private:
+  std::vector<TokenTree> trees_;
+};
+
+struct Ident {
+  std::string text;  // without the `r#` of a raw identifier
+  bool raw = false;
+  Span span;
+
+  friend bool operator==(const Ident&, const Ident&) = default;
+};
+
+struct Punct {
+  char ch = 0;
+  Spacing spacing = Spacing::Alone;
+  Span span;
+
+  friend bool operator==(const Punct&, const Punct&) = default;
+};
+
+struct Literal {
+  std::string text;  // the literal's source text, prefix and suffix included
+  Span span;
+
+  friend bool operator==(const Literal&, const Literal&) = default;
+};
+
+class Group {
+ public:
+  Group() = default;
+  Group(Delimiter delimiter, TokenStream stream, Span span = Span::call_site())
+      : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(span), close_(span) {}
+  // A group read from source, whose delimiters have spans of their own.
+  Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close)
+      : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(open), close_(close) {}
+
+  Delimiter delimiter() const { return delimiter_; }
+  const TokenStream& stream() const { return stream_; }
+  TokenStream& stream() { return stream_; }
+
+  // The span over the whole group, from the opening to the closing delimiter.
+  Span span() const { return span_; }
+  Span span_open() const { return open_; }
+  Span span_close() const { return close_; }
+  // As in the compiler, one span then stands for the whole group and both
+  // delimiters.
+  void set_span(Span span) { span_ = open_ = close_ = span; }
+
+  friend bool operator==(const Group&, const Group&) = default;
+
+ private:
+  Delimiter delimiter_ = Delimiter::None;
+  TokenStream stream_;
+  Span span_, open_, close_;
+};
+
+class TokenTree {
+ public:
+  TokenTree(Group group) : value_(std::move(group)) {}
+  TokenTree(Ident ident) : value_(std::move(ident)) {}
+  TokenTree(Punct punct) : value_(punct) {}
+  TokenTree(Literal literal) : value_(std::move(literal)) {}
+
+  const Group* group() const { return std::get_if<Group>(&value_); }
+  Group* group() { return std::get_if<Group>(&value_); }
+  const Ident* ident() const { return std::get_if<Ident>(&value_); }
+  Ident* ident() { return std::get_if<Ident>(&value_); }
+  const Punct* punct() const { return std::get_if<Punct>(&value_); }
+  Punct* punct() { return std::get_if<Punct>(&value_); }
+  const Literal* literal() const { return std::get_if<Literal>(&value_); }
+  Literal* literal() { return std::get_if<Literal>(&value_); }
+
+  // For a group, the span over the whole group.
+  Span span() const;
+
+  template <class Visitor>
+  decltype(auto) visit(Visitor&& visitor) const {
+    return std::visit(std::forward<Visitor>(visitor), value_);
+  }
+
+  friend bool operator==(const TokenTree&, const TokenTree&) = default;
+
+ private:
+  std::variant<Group, Ident, Punct, Literal> value_;
+};
+
+inline TokenStream::TokenStream(std::initializer_list<TokenTree> trees) : trees_(trees) {}
+inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(std::move(tree)); }
+inline bool operator==(const TokenStream& a, const TokenStream& b) { return a.trees_ == b.trees_; }
+
+// True for a non-raw identifier with this text.
+inline bool is_keyword(const TokenTree& tree, std::string_view word) {
+  const Ident* ident = tree.ident();
+  return ident != nullptr && !ident->raw && ident->text == word;
+}
+
+inline bool is_punct(const TokenTree& tree, char ch) {
+  const Punct* punct = tree.punct();
+  return punct != nullptr && punct->ch == ch;
+}
+
+}  // namespace rillo

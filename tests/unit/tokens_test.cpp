@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "quote/builder.h"
+#include "tokens/print.h"
+#include "tokens/token_stream.h"
+
+namespace rillo {
+namespace {
+
+Span s(std::uint32_t h) { return Span::from_handle(h); }
+
+TEST(Group, SettingTheSpanSetsWholeOpenAndClose) {
+  Group group(Delimiter::Parenthesis, {}, s(1), s(2), s(3));
+  EXPECT_EQ(group.span_open(), s(2));
+  EXPECT_EQ(group.span_close(), s(3));
+  group.set_span(s(7));
+  EXPECT_EQ(group.span(), s(7));
+  EXPECT_EQ(group.span_open(), s(7));
+  EXPECT_EQ(group.span_close(), s(7));
+}
+
+TEST(Builder, OperatorsArePushedAsJointChains) {
+  TokenStream out;
+  quote::push_punct(out, "::", s(1));
+  quote::push_punct(out, ">>=", s(2));
+  quote::push_punct(out, ";");
+  const TokenStream expected{Punct{':', Spacing::Joint, s(1)}, Punct{':', Spacing::Alone, s(1)},
+                             Punct{'>', Spacing::Joint, s(2)}, Punct{'>', Spacing::Joint, s(2)},
+                             Punct{'=', Spacing::Alone, s(2)}, Punct{';', Spacing::Alone, Span::call_site()}};
+  EXPECT_EQ(out, expected);
+}
+
+TEST(Builder, LiteralsIdentsAndGroups) {
+  TokenStream inner;
+  quote::push_int(inner, 4, "usize");
+  quote::push_str(inner, "a \"q\" \\ \n", s(5));
+  TokenStream out;
+  quote::push_ident(out, "f", s(3));
+  quote::push_group(out, Delimiter::Parenthesis, inner, s(4));
+  const TokenStream expected{
+      Ident{"f", false, s(3)},
+      Group(Delimiter::Parenthesis,
+            TokenStream{Literal{"4usize", Span::call_site()}, Literal{R"("a \"q\" \\ \n")", s(5)}}, s(4))};
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(out[1].group()->span_open(), s(4));
+}
+
+TEST(Print, ReadableSpacing) {
+  TokenStream out;
+  using quote::push_group, quote::push_ident, quote::push_punct;
+  push_punct(out, "#");
+  TokenStream attr;
+  push_ident(attr, "allow");
+  TokenStream lint;
+  push_ident(lint, "clippy");
+  push_punct(lint, "::");
+  push_ident(lint, "x");
+  push_punct(lint, ",");
+  push_ident(lint, "y");
+  push_group(attr, Delimiter::Parenthesis, lint);
+  push_group(out, Delimiter::Bracket, attr);
+  push_ident(out, "fn");
+  push_ident(out, "f");
+  push_group(out, Delimiter::Parenthesis, {});
+  TokenStream body;
+  push_ident(body, "let");
+  push_ident(body, "x");
+  push_punct(body, ":");
+  push_punct(body, "::");
+  push_ident(body, "std");
+  push_punct(body, "=");
+  push_ident(body, "a");
+  push_punct(body, ".");
+  push_ident(body, "b");
+  push_group(body, Delimiter::Parenthesis, {});
+  push_punct(body, ";");
+  push_ident(body, "r");
+  out.push_back(Ident{"type", true, s(1)});
+  push_group(out, Delimiter::Brace, body);
+  EXPECT_EQ(to_string(out), "#[allow(clippy::x, y)] fn f() r#type { let x: ::std = a.b(); r }");
+}
+
+TEST(Print, InvisibleGroupsPrintTheirContents) {
+  TokenStream inner{Ident{"a", false, s(1)}};
+  TokenStream out{Ident{"x", false, s(1)}, Group(Delimiter::None, inner), Ident{"y", false, s(1)}};
+  EXPECT_EQ(to_string(out), "x a y");
+}
+
+TEST(TokenStream, CopyIsDeepAndEqualityIsStructural) {
+  TokenStream a{Group(Delimiter::Brace, TokenStream{Ident{"x", false, s(1)}}, s(2))};
+  TokenStream b = a;
+  EXPECT_EQ(a, b);
+  b[0].group()->stream()[0].ident()->text = "y";
+  EXPECT_NE(a, b);
+  EXPECT_EQ(a[0].group()->stream()[0].ident()->text, "x");
+}
+
+}  // namespace
+}  // namespace rillo
