@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "diag/result.h"
+#include "syntax/cursor.h"
+#include "tokens/token_stream.h"
+
+namespace rillo::syntax {
+
+// Where a path is written decides how generic arguments attach: `Vec<u8>` in a
+// type, `Vec::<u8>` (turbofish) in an expression or pattern, none in a module
+// path such as an attribute's.
+enum class PathStyle { Type, Expr, Mod };
+
+struct PathSegment {
+  Ident ident;               // an identifier, or `super`, `self`, `Self`, `crate`
+  bool has_generics = false; // `<…>` or `::<…>`, or `(…) -> T` sugar
+};
+
+// A path as written, with the tokens it was read from (spans included), so it
+// prints back exactly. Qualified paths (`<T as Trait>::Item`) keep the
+// qualifier in `tokens`; `qself` is then set.
+struct Path {
+  TokenStream tokens;
+  bool leading_colon = false;
+  bool qself = false;
+  std::vector<PathSegment> segments;
+
+  // No leading `::`, no qualifier, one segment, no generic arguments.
+  bool is_ident() const;
+  // The single segment of a path that is_ident(), else null.
+  const Ident* get_ident() const;
+
+  void to_tokens(TokenStream& out) const { out.append(tokens); }
+};
+
+// A path at the cursor, in the given style; the cursor moves past it on
+// success only.
+Result<Path> parse_path(Cursor& cursor, PathStyle style);
+
+}  // namespace rillo::syntax
