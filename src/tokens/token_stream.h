@@ -11,6 +11,14 @@
 
 namespace rillo {
 
+// The deepest nesting of groups that the entry points (the lexer, the bridge's
+// decoder) accept; beyond it they refuse the input with a message. Copying,
+// comparing and destroying a stream recurse once per level of nesting, and
+// this bound keeps that within a small part of any thread's stack (about
+// 1 KiB a level unoptimised, so half a megabyte at most), while lying far
+// beyond what people or macro expansions write.
+inline constexpr std::size_t MAX_TOKEN_DEPTH = 512;
+
 // The compiler's numbering of delimiters; `None` is the invisible delimiter
 // that surrounds a substituted macro fragment.
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
