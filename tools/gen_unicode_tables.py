@@ -5,7 +5,7 @@ Usage: tools/gen_unicode_tables.py [UCD_DIR] > src/lexer/unicode_tables.cpp
 UCD_DIR defaults to /usr/share/unicode (Debian's unicode-data package).
 
 Tables: XID_Start, XID_Continue and Grapheme_Extend from
-DerivedCoreProperties.txt, and the characters that Rust's `char::escape_debug`
+DerivedCoreProperties.txt, Emoji from emoji/emoji-data.txt, and the characters that Rust's `char::escape_debug`
 writes as `\\u{…}` for not being printable (general categories Zs except the
 space, Zl, Zp, Cc, Cf, Cs, Co and unassigned) from UnicodeData.txt.
 """
@@ -15,9 +15,9 @@ import sys
 UCD = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
 
 
-def derived(prop):
+def derived(prop, file="DerivedCoreProperties.txt"):
     points = set()
-    with open(os.path.join(UCD, "DerivedCoreProperties.txt"), encoding="utf-8") as f:
+    with open(os.path.join(UCD, file), encoding="utf-8") as f:
         for line in f:
             line = line.split("#", 1)[0].strip()
             if not line:
@@ -95,6 +95,7 @@ def main():
         ("XID_CONTINUE", derived("XID_Continue")),
         ("GRAPHEME_EXTEND", derived("Grapheme_Extend")),
         ("UNPRINTABLE", unprintable()),
+        ("EMOJI", derived("Emoji", "emoji/emoji-data.txt")),
     ]:
         print(table(name, points))
         print()
@@ -111,6 +112,7 @@ def main():
     print("bool is_xid_continue(char32_t c) { return contains(XID_CONTINUE, c); }")
     print("bool is_grapheme_extend(char32_t c) { return contains(GRAPHEME_EXTEND, c); }")
     print("bool is_printable(char32_t c) { return !contains(UNPRINTABLE, c); }")
+    print("bool is_emoji(char32_t c) { return contains(EMOJI, c); }")
     print()
     print("}  // namespace rillo::unicode")
 

@@ -152,7 +152,9 @@ class TreeBuilder {
           return fail(std::string("unexpected closing delimiter: `") + close + "`", t.start, t.end);
         }
         if (closing_for(frames_.back().open) != close) {
-          return fail(std::string("mismatched closing delimiter: `") + close + "`", t.start, t.end);
+          // From the delimiter left open to the one that does not close it.
+          return MacroError(std::string("mismatched closing delimiter: `") + close + "`", frames_.back().open_span,
+                            span(t.start, t.end));
         }
         SourceRange close_range = positions_.range(t.start, t.end);
         Frame frame = std::move(frames_.back());

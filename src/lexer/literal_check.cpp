@@ -60,6 +60,8 @@ class EscapeChecker {
     if (c == 0 && start + 1 >= content_.size()) return fail("unterminated escape", start, start + 1);
     std::size_t length = utf8::decode(content_, start + 1).length;
     i = start + 1 + length;
+    // rustc points at the character after the backslash.
+    start += 1;
     std::string message = "unknown character escape: `";
     if (c == '\n') {
       message += "\\n";
@@ -156,7 +158,7 @@ std::optional<LexFailure> check_plain_char(QuoteKind kind, char32_t c, std::size
 }
 
 std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, std::size_t offset) {
-  if (content.empty()) return LexFailure{"empty character literal", offset - 1, offset + 1};
+  if (content.empty()) return LexFailure{"empty character literal", offset, offset};
   std::size_t i = 0;
   char32_t c = utf8::decode(content, 0).ch;
   if (c == '\\') {

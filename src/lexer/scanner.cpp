@@ -83,6 +83,8 @@ class TokenScanner {
       t.kind = RawKind::Close;
     } else if (is_punct_char(c)) {
       t.kind = RawKind::Punct;
+    } else if (c >= 0x80 && unicode::is_emoji(c)) {
+      invalid_ident();
     } else {
       std::string message = "unknown start of token: ";
       if (c >= 0x20 && c < 0x7f) {
@@ -186,7 +188,20 @@ class TokenScanner {
     char32_t next = first();
     if (!at_end() && (next == '#' || next == '"' || next == '\'')) {
       fail("prefix `" + std::string(text_.substr(start_, pos_ - start_)) + "` is unknown", start_, pos_);
+    } else if (next >= 0x80 && unicode::is_emoji(next)) {
+      invalid_ident();
     }
+  }
+
+  // An identifier with emoji in it, which rustc refuses as a whole.
+  void invalid_ident() {
+    while (!at_end()) {
+      char32_t c = first();
+      if (!is_id_continue(c) && !(c >= 0x80 && unicode::is_emoji(c)) && c != 0x200d) break;
+      bump();
+    }
+    result_.token.kind = RawKind::Ident;
+    fail("identifiers cannot contain emoji: `" + std::string(text_.substr(start_, pos_ - start_)) + "`", start_, pos_);
   }
 
   void check_raw_name(std::size_t name_start, const char* what) {
@@ -230,7 +245,7 @@ class TokenScanner {
     fail(kind == QuoteKind::Str       ? "unterminated double quote string"
          : kind == QuoteKind::ByteStr ? "unterminated double quote byte string"
                                       : "unterminated C string",
-         start_, start_ + prefix);
+         start_ + prefix - 1, start_ + prefix);
   }
 
   // A `'…'` literal; the opening quote ends at `prefix` bytes into the token.

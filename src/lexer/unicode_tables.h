@@ -11,5 +11,6 @@ bool is_grapheme_extend(char32_t c);
 // separators other than the space, controls, format characters, surrogates,
 // private use and unassigned code points.
 bool is_printable(char32_t c);
+bool is_emoji(char32_t c);
 
 }  // namespace rillo::unicode
