@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "diag/macro_panic.h"
+#include "lexer/lexer.h"
 #include "tokens/print.h"
 
 namespace rillo::fuzz {
@@ -191,6 +192,7 @@ Violation check_statements(const Group& body, const TokenStream& rewritten) {
   }
 
   std::size_t found = 0;
+  bool top_level = false;
   std::string leak;
   std::vector<const TokenStream*> pending{&rewritten};
   while (!pending.empty()) {
@@ -201,6 +203,9 @@ Violation check_statements(const Group& body, const TokenStream& rewritten) {
       if (g != nullptr && g->delimiter() == Delimiter::Brace && g->span() == body.span() &&
           same_statements(contents, from, g->stream())) {
         ++found;
+        // A rewrite wraps the statements in a body of its own; finding them
+        // at the top means the item itself came back, changed.
+        if (s == &rewritten) top_level = true;
         continue;  // the statements themselves
       }
       std::unordered_set<std::uint32_t> own;
@@ -217,6 +222,7 @@ Violation check_statements(const Group& body, const TokenStream& rewritten) {
     return "the rewritten function holds the body's statements " + std::to_string(found) +
            " times instead of once: " + describe(rewritten);
   }
+  if (top_level) return "the item came back changed: " + describe(rewritten);
   if (!leak.empty()) {
     return "a statement token appears outside the body's statements: `" + leak + "` in " +
            describe(rewritten);
@@ -287,6 +293,82 @@ bool same_tokens(const TokenStream& a, const TokenStream& b) {
     if (!event_equal(ea[i], eb[i], false)) return false;
   }
   return true;
+}
+
+bool same_tokens_ignoring_spans(const TokenStream& a, const TokenStream& b, bool ignore_spacing) {
+  auto ea = flatten(a);
+  auto eb = flatten(b);
+  if (ea.size() != eb.size()) return false;
+  for (std::size_t i = 0; i < ea.size(); ++i) {
+    if (ea[i].kind != eb[i].kind) return false;
+    if (ea[i].kind == Event::Close) continue;
+    const TokenTree& x = *ea[i].tree;
+    const TokenTree& y = *eb[i].tree;
+    if (const Group* g = x.group()) {
+      if (y.group() == nullptr || g->delimiter() != y.group()->delimiter()) return false;
+    } else if (const Punct* p = x.punct()) {
+      if (y.punct() == nullptr || p->ch != y.punct()->ch) return false;
+      if (!ignore_spacing && p->spacing != y.punct()->spacing) return false;
+    } else if (const Ident* i = x.ident()) {
+      if (y.ident() == nullptr || i->text != y.ident()->text || i->raw != y.ident()->raw) return false;
+    } else if (y.literal() == nullptr || x.literal()->text != y.literal()->text) {
+      return false;
+    }
+  }
+  return true;
+}
+
+Violation check_lex(std::string_view source) {
+  SourceMap map;
+  Result<TokenStream> lexed = lex(source, map);
+  constexpr Span AT = Span::from_handle(0x7fff0000u);
+  Result<TokenStream> at = lex_at(source, AT);
+  if (!lexed) {
+    const MacroError& e = lexed.error();
+    if (map.find(e.start()) == nullptr || map.find(e.end()) == nullptr) {
+      return "a lexer error's span is not registered: " + e.message();
+    }
+    if (at) return "lex fails (" + e.message() + ") where lex_at succeeds";
+    if (at.error().start() != AT || at.error().end() != AT || at.error().message() != e.message()) {
+      return "lex_at reports its error elsewhere or otherwise: " + at.error().message();
+    }
+    return std::nullopt;
+  }
+  const TokenStream& tokens = *lexed;
+  std::size_t depth = 0;
+  for (const Event& e : flatten(tokens)) {
+    if (e.kind == Event::Close) {
+      --depth;
+      continue;
+    }
+    std::unordered_set<std::uint32_t> spans;
+    add_spans(*e.tree, spans);
+    for (std::uint32_t h : spans) {
+      if (map.find(Span::from_handle(h)) == nullptr) return "a token's span is not registered: " + describe(tokens);
+    }
+    if (e.kind == Event::Open && ++depth > MAX_TOKEN_DEPTH) return "nesting beyond MAX_TOKEN_DEPTH accepted";
+  }
+  if (!at) return "lex_at fails (" + at.error().message() + ") where lex succeeds";
+  if (!same_tokens_ignoring_spans(tokens, *at)) return "lex_at gives other tokens than lex";
+  for (const Event& e : flatten(*at)) {
+    if (e.kind == Event::Close) continue;
+    std::unordered_set<std::uint32_t> spans;
+    add_spans(*e.tree, spans);
+    if (spans.size() != 1 || *spans.begin() != AT.handle()) return "lex_at leaves a span of its own";
+  }
+  std::string printed = to_string(tokens);
+  // Text that starts with `#!` (not `#![`) is a shebang line to the lexer.
+  if (printed.starts_with("#!") && !printed.starts_with("#![")) return std::nullopt;
+  SourceMap again_map;
+  Result<TokenStream> again = lex(printed, again_map);
+  if (!again) return "the printed tokens do not lex: " + again.error().message() + " in `" + printed + "`";
+  // The printer puts no space before `,`, `;` and `.`, which makes the
+  // punctuation before them joint when read back; spacing aside, the tokens
+  // must be the same.
+  if (!same_tokens_ignoring_spans(tokens, *again, true)) {
+    return "the printed tokens lex differently: `" + printed + "` gives `" + to_string(*again) + "`";
+  }
+  return std::nullopt;
 }
 
 std::size_t nesting_depth(const TokenStream& stream) {

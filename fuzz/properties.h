@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lib/macro_table.h"
@@ -29,6 +30,9 @@ std::vector<Event> flatten(const TokenStream& stream, bool dissolve_invisible = 
 
 // Token-for-token equality, spans, spacing and delimiters included.
 bool same_tokens(const TokenStream& a, const TokenStream& b);
+
+// Equality that ignores spans (and, if asked, the spacing of punctuation).
+bool same_tokens_ignoring_spans(const TokenStream& a, const TokenStream& b, bool ignore_spacing = false);
 
 // The nesting depth of groups in `stream` (0 for a flat stream).
 std::size_t nesting_depth(const TokenStream& stream);
@@ -63,6 +67,12 @@ Violation check_attribute_expansion(const TokenStream& args, const TokenStream& 
 //   top level) comes back unchanged;
 // - cleaning the output again changes nothing.
 Violation check_clean_pattern(FunctionLikeEntry clean, const TokenStream& input, const TokenStream& output);
+
+// For the lexer on `source`: an error's spans are registered in the map; a
+// success registers every span, nests no deeper than MAX_TOKEN_DEPTH, lexes
+// the same with `lex_at` (every span then the one given), and its printed
+// text lexes back to the same tokens.
+Violation check_lex(std::string_view source);
 
 // Runs every macro of the table on the input and checks what each answers:
 // attribute macros with `args` and `item`, function-like ones with `item`.

@@ -14,4 +14,11 @@ using Bytes = std::span<const std::uint8_t>;
 // Token trees built from the bytes, fed to every macro of the table.
 Violation run_trees(Bytes bytes);
 
+// The bytes as source text, through the lexer.
+Violation run_lexer(Bytes bytes);
+
+// Attribute arguments up to the first NUL byte, the item after it (all of
+// it when there is none), lexed with one source map and fed to every macro.
+Violation run_macros(Bytes bytes);
+
 }  // namespace rillo::fuzz

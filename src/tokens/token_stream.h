@@ -14,10 +14,10 @@ namespace rillo {
 // The deepest nesting of groups that the entry points (the lexer, the bridge's
 // decoder) accept; beyond it they refuse the input with a message. Copying,
 // comparing and destroying a stream recurse once per level of nesting, and
-// this bound keeps that within a small part of any thread's stack (about
-// 1 KiB a level unoptimised, so half a megabyte at most), while lying far
-// beyond what people or macro expansions write.
-inline constexpr std::size_t MAX_TOKEN_DEPTH = 512;
+// this bound keeps that within a small part of any thread's stack (under
+// 1 KiB a level even unoptimised or sanitised, so about a megabyte at most),
+// while lying far beyond what people or macro expansions write.
+inline constexpr std::size_t MAX_TOKEN_DEPTH = 1024;
 
 // The compiler's numbering of delimiters; `None` is the invisible delimiter
 // that surrounds a substituted macro fragment.
