@@ -7,7 +7,7 @@ namespace {
 
 // Patterns separated by commas up to the end of the group, a trailing comma
 // allowed.
-Result<PatList> list(Cursor inner, int depth) {
+Result<PatList> list(Cursor inner, Depth depth) {
   PatList list;
   while (!inner.eof()) {
     Result<Pat> elem = multi(inner, depth);
@@ -22,7 +22,7 @@ Result<PatList> list(Cursor inner, int depth) {
 }
 
 // The group at the cursor, its spans and its elements; the cursor moves past it.
-Result<std::pair<GroupSpans, PatList>> group_list(Cursor& cursor, int depth) {
+Result<std::pair<GroupSpans, PatList>> group_list(Cursor& cursor, Depth depth) {
   GroupSpans spans = GroupSpans::of(*cursor.at_any_group());
   Result<PatList> elems = list(cursor.enter_group(), depth);
   if (!elems) return std::move(elems).error();
@@ -32,7 +32,7 @@ Result<std::pair<GroupSpans, PatList>> group_list(Cursor& cursor, int depth) {
 
 }  // namespace
 
-Result<Pat> tuple_or_paren(Cursor& cursor, int depth) {
+Result<Pat> tuple_or_paren(Cursor& cursor, Depth depth) {
   auto group = group_list(cursor, depth);
   if (!group) return std::move(group).error();
   auto [paren, elems] = std::move(group).value();
@@ -42,7 +42,7 @@ Result<Pat> tuple_or_paren(Cursor& cursor, int depth) {
   return Pat(PatTuple{paren, std::move(elems)});
 }
 
-Result<Pat> slice(Cursor& cursor, int depth) {
+Result<Pat> slice(Cursor& cursor, Depth depth) {
   auto group = group_list(cursor, depth);
   if (!group) return std::move(group).error();
   auto [bracket, elems] = std::move(group).value();
@@ -56,7 +56,7 @@ Result<Pat> slice(Cursor& cursor, int depth) {
   return Pat(PatSlice{bracket, std::move(elems)});
 }
 
-Result<Pat> tuple_struct(Cursor& cursor, Path path, int depth) {
+Result<Pat> tuple_struct(Cursor& cursor, Path path, Depth depth) {
   auto group = group_list(cursor, depth);
   if (!group) return std::move(group).error();
   auto [paren, elems] = std::move(group).value();

@@ -19,7 +19,7 @@ constexpr std::string_view RESERVED_WORDS[] = {
 };
 
 // `ref`? `mut`? IDENT (`@` PatternNoTopAlt)?, at the first of these tokens.
-Result<Pat> ident_pattern(Cursor& cursor, int depth) {
+Result<Pat> ident_pattern(Cursor& cursor, Depth depth) {
   PatIdent pat;
   if (cursor.at_keyword("ref")) {
     pat.by_ref = *cursor.at_ident();
@@ -44,7 +44,7 @@ Result<Pat> ident_pattern(Cursor& cursor, int depth) {
 }
 
 // `&` `mut`? PatternWithoutModernRange.
-Result<Pat> reference(Cursor& cursor, int depth) {
+Result<Pat> reference(Cursor& cursor, Depth depth) {
   PatReference pat{*cursor.peek()->punct(), std::nullopt, nullptr};
   cursor.bump();
   if (cursor.at_keyword("mut")) {
@@ -64,20 +64,22 @@ Result<Pat> reference(Cursor& cursor, int depth) {
 }
 
 // `box` PatternNoTopAlt, kept as it stood.
-Result<Pat> box_pattern(Cursor& cursor, int depth) {
+Result<Pat> box_pattern(Cursor& cursor, Depth depth) {
   const Cursor begin = cursor;
   cursor.bump();
+  const bool outermost = !depth.in_verbatim;
+  depth.in_verbatim = true;
   Result<Pat> inner = single(cursor, depth);
   if (!inner) return std::move(inner).error();
-  return Pat(PatVerbatim{begin.tokens_until(cursor)});
+  return Pat(PatVerbatim{outermost ? begin.tokens_until(cursor) : TokenStream()});
 }
 
 // `const` `{ … }`
-Result<Pat> const_block(Cursor& cursor, int depth) {
+Result<Pat> const_block(Cursor& cursor, Depth depth) {
   const Cursor begin = cursor;
   cursor.bump();
   if (cursor.at_group(Delimiter::Brace) == nullptr) return cursor.error("expected `{`");
-  RILLO_TRY(check_nesting(*cursor.peek(), depth));
+  RILLO_TRY(check_nesting(*cursor.peek(), depth.level));
   cursor.bump();
   return Pat(PatConst{begin.tokens_until(cursor)});
 }
@@ -95,7 +97,7 @@ bool binds_identifier(const Cursor& cursor) {
 
 // A path, then what the path leads: a macro invocation, a tuple struct or
 // struct pattern, a range with the path as lower bound, or the path alone.
-Result<Pat> path_led(Cursor& cursor, int depth) {
+Result<Pat> path_led(Cursor& cursor, Depth depth) {
   const Cursor begin = cursor;
   Result<Path> path = parse_path(cursor, PathStyle::Expr);
   if (!path) return std::move(path).error();
@@ -104,7 +106,7 @@ Result<Pat> path_led(Cursor& cursor, int depth) {
     group.bump();
     const Group* body = group.at_any_group();
     if (body != nullptr && body->delimiter() != Delimiter::None) {
-      RILLO_TRY(check_nesting(*group.peek(), depth));
+      RILLO_TRY(check_nesting(*group.peek(), depth.level));
       group.bump();
       cursor = group;
       return Pat(PatMacro{begin.tokens_until(cursor)});
@@ -157,8 +159,8 @@ Status check_nesting(const TokenTree& tree, int depth) {
   return ok_status();
 }
 
-Result<Pat> single(Cursor& cursor, int depth) {
-  if (++depth > MAX_NESTING) return cursor.error(NESTING_MESSAGE);
+Result<Pat> single(Cursor& cursor, Depth depth) {
+  if (++depth.level > MAX_NESTING) return cursor.error(NESTING_MESSAGE);
   const TokenTree* tree = cursor.peek();
   if (tree == nullptr) return cursor.error("expected pattern");
   if (const Ident* ident = tree->ident(); ident != nullptr && !ident->raw) {
@@ -182,7 +184,7 @@ Result<Pat> single(Cursor& cursor, int depth) {
   return cursor.error("expected pattern");
 }
 
-Result<Pat> multi(Cursor& cursor, int depth) {
+Result<Pat> multi(Cursor& cursor, Depth depth) {
   PatOr pat;
   if (cursor.at_punct('|')) {
     pat.leading_vert = *cursor.peek()->punct();
@@ -206,8 +208,8 @@ Result<Pat> multi(Cursor& cursor, int depth) {
 
 namespace rillo::syntax {
 
-Result<Pat> parse_pattern_no_top_alt(Cursor& cursor) { return pattern_rules::single(cursor, 0); }
+Result<Pat> parse_pattern_no_top_alt(Cursor& cursor) { return pattern_rules::single(cursor, {}); }
 
-Result<Pat> parse_pattern(Cursor& cursor) { return pattern_rules::multi(cursor, 0); }
+Result<Pat> parse_pattern(Cursor& cursor) { return pattern_rules::multi(cursor, {}); }
 
 }  // namespace rillo::syntax

@@ -1,20 +1,27 @@
 #pragma once
 
-// Internal to the pattern parser: the rules each parse file provides. `depth`
-// counts the patterns that enclose the one being read.
+// Internal to the pattern parser: the rules each parse file provides.
 #include "syntax/pattern.h"
 
 namespace rillo::syntax::pattern_rules {
 
-Result<Pat> single(Cursor& cursor, int depth);  // PatternNoTopAlt
-Result<Pat> multi(Cursor& cursor, int depth);   // Pattern
+// Where a rule reads: how many patterns enclose it, and whether an enclosing
+// `box` pattern keeps all these tokens already (so that nested verbatim
+// patterns need not copy them again).
+struct Depth {
+  int level = 0;
+  bool in_verbatim = false;
+};
+
+Result<Pat> single(Cursor& cursor, Depth depth);  // PatternNoTopAlt
+Result<Pat> multi(Cursor& cursor, Depth depth);   // Pattern
 
 // `( … )`: a tuple, or a grouped pattern when it holds one pattern and no comma.
-Result<Pat> tuple_or_paren(Cursor& cursor, int depth);
-Result<Pat> slice(Cursor& cursor, int depth);
+Result<Pat> tuple_or_paren(Cursor& cursor, Depth depth);
+Result<Pat> slice(Cursor& cursor, Depth depth);
 // The parenthesis or brace group after a path.
-Result<Pat> tuple_struct(Cursor& cursor, Path path, int depth);
-Result<Pat> struct_pattern(Cursor& cursor, Path path, int depth);
+Result<Pat> tuple_struct(Cursor& cursor, Path path, Depth depth);
+Result<Pat> struct_pattern(Cursor& cursor, Path path, Depth depth);
 
 // A literal pattern, or a range pattern whose lower bound is that literal.
 Result<Pat> literal_or_range(Cursor& cursor);

@@ -7,13 +7,13 @@ namespace rillo::syntax::pattern_rules {
 namespace {
 
 // Outer attributes, `#` and a bracket group each, kept as they stood.
-Result<TokenStream> outer_attrs(Cursor& cursor, int depth) {
+Result<TokenStream> outer_attrs(Cursor& cursor, Depth depth) {
   TokenStream attrs;
   while (cursor.at_punct('#')) {
     Cursor group = cursor;
     group.bump();
     if (group.at_group(Delimiter::Bracket) == nullptr) return group.error("expected `[`");
-    RILLO_TRY(check_nesting(*group.peek(), depth));
+    RILLO_TRY(check_nesting(*group.peek(), depth.level));
     group.bump();
     attrs.append(cursor.tokens_until(group));
     cursor = group;
@@ -72,7 +72,7 @@ Result<Pat> shorthand(Cursor& cursor) {
   return Pat(std::move(pat));
 }
 
-Result<FieldPat> field(Cursor& cursor, TokenStream attrs, int depth) {
+Result<FieldPat> field(Cursor& cursor, TokenStream attrs, Depth depth) {
   FieldPat field;
   field.attrs = std::move(attrs);
   if (at_member_colon(cursor)) {
@@ -93,7 +93,7 @@ Result<FieldPat> field(Cursor& cursor, TokenStream attrs, int depth) {
 
 }  // namespace
 
-Result<Pat> struct_pattern(Cursor& cursor, Path path, int depth) {
+Result<Pat> struct_pattern(Cursor& cursor, Path path, Depth depth) {
   PatStruct pat{std::move(path), GroupSpans::of(*cursor.at_any_group()), {}, {}, {}, std::nullopt};
   Cursor inner = cursor.enter_group();
   while (!inner.eof()) {
