@@ -70,7 +70,7 @@ class Cursor {
   // The trees from here up to `end`, a later cursor over the same scope, as
   // they stood: an invisible group lying wholly in between is kept, one that
   // either end looked into contributes only the trees in range.
-  TokenStream tokens_until(const Cursor& end) const;
+  TokenStream verbatim_until(const Cursor& end) const;
 
   // The span an error about the next token points at: a token's own span,
   // the opening delimiter of a group, or at the end the scope's end span.

@@ -2,7 +2,7 @@
 
 namespace rillo::syntax {
 
-TokenStream Cursor::tokens_until(const Cursor& end) const {
+TokenStream Cursor::verbatim_until(const Cursor& end) const {
   const auto& entries = *entries_;
   TokenStream out;
   std::uint32_t pos = pos_;

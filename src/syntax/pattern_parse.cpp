@@ -71,7 +71,7 @@ Result<Pat> box_pattern(Cursor& cursor, Depth depth) {
   depth.in_verbatim = true;
   Result<Pat> inner = single(cursor, depth);
   if (!inner) return std::move(inner).error();
-  return Pat(PatVerbatim{outermost ? begin.tokens_until(cursor) : TokenStream()});
+  return Pat(PatVerbatim{outermost ? begin.verbatim_until(cursor) : TokenStream()});
 }
 
 // `const` `{ … }`
@@ -81,7 +81,7 @@ Result<Pat> const_block(Cursor& cursor, Depth depth) {
   if (cursor.at_group(Delimiter::Brace) == nullptr) return cursor.error("expected `{`");
   RILLO_TRY(check_nesting(*cursor.peek(), depth.level));
   cursor.bump();
-  return Pat(PatConst{begin.tokens_until(cursor)});
+  return Pat(PatConst{begin.verbatim_until(cursor)});
 }
 
 // Whether the identifier at the cursor is a binding rather than the start of a
@@ -109,7 +109,7 @@ Result<Pat> path_led(Cursor& cursor, Depth depth) {
       RILLO_TRY(check_nesting(*group.peek(), depth.level));
       group.bump();
       cursor = group;
-      return Pat(PatMacro{begin.tokens_until(cursor)});
+      return Pat(PatMacro{begin.verbatim_until(cursor)});
     }
   }
   if (cursor.at_group(Delimiter::Parenthesis)) return tuple_struct(cursor, std::move(path).value(), depth);
@@ -118,7 +118,7 @@ Result<Pat> path_led(Cursor& cursor, Depth depth) {
   return Pat(PatPath{std::move(path).value()});
 }
 
-bool at_path_start(const Cursor& cursor) {
+bool at_path_led_start(const Cursor& cursor) {
   if (const Ident* ident = cursor.at_ident()) return !is_reserved_word(*ident);
   return cursor.at_joint_puncts("::") || cursor.at_punct('<');
 }
@@ -180,7 +180,7 @@ Result<Pat> single(Cursor& cursor, Depth depth) {
   if (cursor.at_group(Delimiter::Bracket)) return slice(cursor, depth);
   if (at_range_op(cursor)) return range_from(cursor, nullptr);
   if (binds_identifier(cursor)) return ident_pattern(cursor, depth);
-  if (at_path_start(cursor)) return path_led(cursor, depth);
+  if (at_path_led_start(cursor)) return path_led(cursor, depth);
   return cursor.error("expected pattern");
 }
 

@@ -15,7 +15,7 @@ Result<TokenStream> outer_attrs(Cursor& cursor, Depth depth) {
     if (group.at_group(Delimiter::Bracket) == nullptr) return group.error("expected `[`");
     RILLO_TRY(check_nesting(*group.peek(), depth.level));
     group.bump();
-    attrs.append(cursor.tokens_until(group));
+    attrs.append(cursor.verbatim_until(group));
     cursor = group;
   }
   return attrs;
@@ -49,7 +49,7 @@ Result<Pat> box_shorthand(Cursor& cursor) {
   const Ident* ident = cursor.at_ident();
   if (ident == nullptr || is_reserved_word(*ident)) return cursor.error("expected identifier");
   cursor.bump();
-  return Pat(PatVerbatim{begin.tokens_until(cursor)});
+  return Pat(PatVerbatim{begin.verbatim_until(cursor)});
 }
 
 // `ref`? `mut`? IDENT, naming the field.
