@@ -9,7 +9,7 @@
 #include "diag/result.h"
 #include "entry/resolved_config.h"
 #include "entry/runtime_flavor.h"
-#include "syntax/lit.h"
+#include "syntax/literal.h"
 #include "syntax/path.h"
 
 namespace rillo::entry {
