@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -8,6 +10,7 @@
 #include "diag/string_literal.h"
 #include "entry/drivers.h"
 #include "entry_lexed.h"
+#include "tokens/print.h"
 
 // Every annotated function of the shared corpus expands without an error of
 // ours, except those whose options are wrong on purpose or out of date.
@@ -56,8 +59,9 @@ std::vector<std::pair<std::string, std::string>> corpus_items(const std::string&
   return items;
 }
 
-// Expands one item; returns the message of its error, or "".
-std::string expand_item(const std::string& where, const std::string& source, bool wrapped) {
+// Expands one item; returns the message of its error, or "". The expansion
+// is appended to `expanded` as source text.
+std::string expand_item(const std::string& where, const std::string& source, bool wrapped, std::string& expanded) {
   Lexed lexed(source);
   std::optional<Annotated> annotated = take_entry_attribute(lexed.tokens);
   if (!annotated && wrapped) {
@@ -85,6 +89,7 @@ std::string expand_item(const std::string& where, const std::string& source, boo
   TokenStream out = annotated->macro == "main" ? entry::main(annotated->args, annotated->item, true)
                                                : entry::test(annotated->args, annotated->item, true);
   EXPECT_LE(count_compile_errors(out), 1) << where;
+  expanded += "// " + where + "\n" + to_string(out) + "\n";
   std::optional<TrailingError> error = trailing_error(out);
   return error ? error->literal : "";
 }
@@ -92,9 +97,10 @@ std::string expand_item(const std::string& where, const std::string& source, boo
 TEST(EntryCorpus, EveryItemExpandsWithoutAnErrorOfOurs) {
   const std::string renamed = string_literal_text("Attribute `core_threads` is renamed to `worker_threads`");
   std::size_t expanded = 0, refused = 0;
+  std::string text;
   for (const char* folder : {"entry", "entry-doctest", "entry-wrapped"}) {
     for (const auto& [where, source] : corpus_items(folder)) {
-      std::string message = expand_item(where, source, std::string(folder) == "entry-wrapped");
+      std::string message = expand_item(where, source, std::string(folder) == "entry-wrapped", text);
       ++expanded;
       if (source.find("core_threads") != std::string::npos) {
         EXPECT_EQ(message, renamed) << where;
@@ -107,6 +113,19 @@ TEST(EntryCorpus, EveryItemExpandsWithoutAnErrorOfOurs) {
   if (expanded == 0) GTEST_SKIP() << "no corpus at " << CORPUS;
   EXPECT_GE(expanded, 2643u);  // the whole index was read
   EXPECT_EQ(refused, 2u);
+
+  // rustc's own parser must accept every expansion (names are not resolved:
+  // the items use other crates). Needs a nightly rustc; skipped without one.
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "rillo_entry_corpus_expanded.rs";
+  std::ofstream(file) << text;
+  std::string command = "rustc +nightly --edition 2021 -Zunpretty=normal -o /dev/null " + file.string() + " 2>&1";
+  if (std::system("rustc +nightly --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no nightly rustc";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[4096];
+  while (std::size_t n = fread(chunk, 1, sizeof chunk, pipe)) output.append(chunk, n);
+  EXPECT_EQ(pclose(pipe), 0) << output.substr(0, 4000);
 }
 
 }  // namespace
