@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "lexer/lexer.h"
 #include "syntax/meta.h"
 #include "syntax_test_tokens.h"
 #include "tokens/print.h"
@@ -17,12 +18,22 @@ std::string print(const Meta& meta) {
 }
 
 // The items of an argument list, printed and joined by " | ".
-std::string items(std::string_view src) {
-  auto list = parse_meta_list(toks(src));
+std::string items_of(const TokenStream& args) {
+  auto list = parse_meta_list(args);
   if (!list) return "error: " + list.error().message();
   std::string joined;
   for (const Meta& meta : *list) joined += (joined.empty() ? "" : " @@ ") + print(meta);
   return joined;
+}
+
+std::string items(std::string_view src) { return items_of(toks(src)); }
+
+// The same through the lexer, whose spacing is the compiler's.
+std::string lexed_items(std::string_view src) {
+  SourceMap map;
+  auto stream = lex(src, map);
+  if (!stream) return "lex error: " + stream.error().message();
+  return items_of(*stream);
 }
 
 // Each expected item, separated by " @@ ", lexed and printed on its own.
@@ -74,7 +85,10 @@ TEST(MetaList, ItemsEndAtTopLevelCommas) {
       {"a = |x| |y| x + y, n", "a = |x| |y| x + y @@ n"},
       {"a = true, b = false, c = 'c', d = 1.5e3, e = b\"x\"", "a = true @@ b = false @@ c = 'c' @@ d = 1.5e3 @@ e = b\"x\""},
   };
-  for (const Case& c : cases) EXPECT_EQ(items(c.src), expected_items(c.items)) << c.src;
+  for (const Case& c : cases) {
+    EXPECT_EQ(items(c.src), expected_items(c.items)) << c.src;
+    EXPECT_EQ(lexed_items(c.src), expected_items(c.items)) << c.src;
+  }
 }
 
 TEST(MetaList, ItemShapes) {
