@@ -12,6 +12,10 @@ constexpr MacroDecl attribute(std::string_view name, AttributeEntry entry) {
 }
 
 constexpr std::array TABLE{
+    attribute("main", entries::main),
+    attribute("main_rt", entries::main_rt),
+    attribute("test", entries::test),
+    attribute("test_rt", entries::test_rt),
     attribute("main_fail", entries::main_fail),
     attribute("test_fail", entries::test_fail),
 };

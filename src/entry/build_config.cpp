@@ -22,7 +22,7 @@ Status name_value_option(Configuration& config, const syntax::Meta& item) {
   const Ident* ident = item.path.get_ident();
   if (ident == nullptr) return MacroError::spanning(whole, "Must have specified ident");
   std::string name = lower_case(ident->text);
-  const syntax::Lit* lit = item.value_lit();
+  const syntax::Lit* lit = item.value->lit();
   if (lit == nullptr) return MacroError::spanning(printed(*item.value), "Must be a literal");
   Span span = lit->span();
   if (name == "worker_threads") return config.set_worker_threads(*lit, span);

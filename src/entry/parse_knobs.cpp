@@ -25,7 +25,7 @@ TokenStream parse_knobs(ItemFn item, bool for_test, ResolvedConfig config) {
   TokenStream output;
   const TokenStream* output_type = nullptr;
   if (for_test && item.signature.return_type()) {
-    output = *item.signature.return_type();
+    item.signature.return_type()->to_tokens(output);
     output_type = &output;
   }
   TokenStream prologue = body_prologue(item.body(), for_test, root, output_type);

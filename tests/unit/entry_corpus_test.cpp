@@ -118,7 +118,7 @@ TEST(EntryCorpus, EveryItemExpandsWithoutAnErrorOfOurs) {
   // the items use other crates). Needs a nightly rustc; skipped without one.
   const std::filesystem::path file = std::filesystem::temp_directory_path() / "rillo_entry_corpus_expanded.rs";
   std::ofstream(file) << text;
-  std::string command = "rustc +nightly --edition 2021 -Zunpretty=normal -o /dev/null " + file.string() + " 2>&1";
+  std::string command = "rustc +nightly --edition 2024 -Zunpretty=normal -o /dev/null " + file.string() + " 2>&1";
   if (std::system("rustc +nightly --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no nightly rustc";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);

@@ -23,7 +23,7 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens) {
   ItemFn item;
 
   while (cursor.at_punct('#')) {
-    Result<syntax::Attribute> attribute = syntax::parse_outer_attribute(cursor);
+    Result<syntax::Attribute> attribute = syntax::parse_attribute(cursor, syntax::AttrStyle::Outer);
     if (!attribute) return std::move(attribute).error();
     item.outer_attributes.push_back(std::move(attribute).value());
   }
@@ -44,7 +44,7 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens) {
   syntax::Cursor inner = cursor.enter_group();
   std::size_t first = 0;
   while (starts_inner_attribute(contents, first)) {
-    Result<syntax::Attribute> attribute = syntax::parse_inner_attribute(inner);
+    Result<syntax::Attribute> attribute = syntax::parse_attribute(inner, syntax::AttrStyle::Inner);
     if (!attribute) return std::move(attribute).error();
     item.inner_attributes.push_back(std::move(attribute).value());
     first += 3;

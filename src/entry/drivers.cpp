@@ -16,7 +16,7 @@ Result<ResolvedConfig> read_arguments(const ItemFn& function, const TokenStream&
 
 // `main` itself takes no arguments; a raw `r#main` is another name.
 Status check_main(const ItemFn& function) {
-  const Ident& name = function.signature.ident();
+  const Ident& name = function.signature.name();
   if (!name.raw && name.text == "main" && !function.signature.params_empty()) {
     return MacroError::spanning(TokenStream{name}, "the main function cannot accept arguments");
   }
