@@ -1,5 +1,6 @@
 #include "properties.h"
 
+#include <array>
 #include <string_view>
 #include <unordered_set>
 
@@ -146,14 +147,15 @@ const TokenTree* last_visible_tree(const TokenStream& stream) {
   return nullptr;
 }
 
+// The span handles a tree carries: one, or three for a group.
+std::array<std::uint32_t, 3> spans_of(const TokenTree& tree) {
+  if (const Group* g = tree.group()) return {g->span().handle(), g->span_open().handle(), g->span_close().handle()};
+  std::uint32_t h = tree.span().handle();
+  return {h, h, h};
+}
+
 void add_spans(const TokenTree& tree, std::unordered_set<std::uint32_t>& spans) {
-  if (const Group* g = tree.group()) {
-    spans.insert(g->span().handle());
-    spans.insert(g->span_open().handle());
-    spans.insert(g->span_close().handle());
-  } else {
-    spans.insert(tree.span().handle());
-  }
+  for (std::uint32_t h : spans_of(tree)) spans.insert(h);
 }
 
 // The statement property of a rewritten function; `body` is the item's body.
@@ -208,9 +210,7 @@ Violation check_statements(const Group& body, const TokenStream& rewritten) {
         if (s == &rewritten) top_level = true;
         continue;  // the statements themselves
       }
-      std::unordered_set<std::uint32_t> own;
-      add_spans(t, own);
-      for (std::uint32_t h : own) {
+      for (std::uint32_t h : spans_of(t)) {
         if (statement_spans.count(h) != 0 && borrowed.count(h) == 0 && leak.empty()) {
           leak = to_string(t);
         }
@@ -341,9 +341,7 @@ Violation check_lex(std::string_view source) {
       --depth;
       continue;
     }
-    std::unordered_set<std::uint32_t> spans;
-    add_spans(*e.tree, spans);
-    for (std::uint32_t h : spans) {
+    for (std::uint32_t h : spans_of(*e.tree)) {
       if (map.find(Span::from_handle(h)) == nullptr) return "a token's span is not registered: " + describe(tokens);
     }
     if (e.kind == Event::Open && ++depth > MAX_TOKEN_DEPTH) return "nesting beyond MAX_TOKEN_DEPTH accepted";
@@ -352,9 +350,9 @@ Violation check_lex(std::string_view source) {
   if (!same_tokens_ignoring_spans(tokens, *at)) return "lex_at gives other tokens than lex";
   for (const Event& e : flatten(*at)) {
     if (e.kind == Event::Close) continue;
-    std::unordered_set<std::uint32_t> spans;
-    add_spans(*e.tree, spans);
-    if (spans.size() != 1 || *spans.begin() != AT.handle()) return "lex_at leaves a span of its own";
+    for (std::uint32_t h : spans_of(*e.tree)) {
+      if (h != AT.handle()) return "lex_at leaves a span of its own";
+    }
   }
   std::string printed = to_string(tokens);
   // Text that starts with `#!` (not `#![`) is a shebang line to the lexer.
