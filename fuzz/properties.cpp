@@ -428,8 +428,11 @@ Violation check_clean_pattern(FunctionLikeEntry clean, const TokenStream& input,
     return "input that is not one pattern came back changed: " + describe(input) + " gave " +
            describe(output);
   }
+  // Invisible groups the parse looked through are dissolved, those inside
+  // tokens kept as written (a `box` pattern, a macro call) stay: compare
+  // both sides without them.
   auto in = flatten(input, true);
-  auto out = flatten(output);
+  auto out = flatten(output, true);
   std::size_t j = 0;
   for (const Event& e : in) {
     if (j < out.size() && event_equal(e, out[j], true)) {

@@ -62,7 +62,8 @@ Violation check_attribute_expansion(const TokenStream& args, const TokenStream& 
 // For the pattern cleaner `clean`, called with `input` and answering `output`
 // (it never panics; MacroPanic counts as a violation):
 // - the output is the input with some non-raw `ref` and `mut` identifiers
-//   dropped and invisible groups dissolved, every other token with its span;
+//   dropped and some invisible groups dissolved, every other token with its
+//   span;
 // - input that cannot be one pattern (empty, or with `,`, `;` or `|` at its
 //   top level) comes back unchanged;
 // - cleaning the output again changes nothing.
