@@ -18,6 +18,7 @@ findings=$build/findings
 logs=$build/logs
 mkdir -p "$corpus" "$findings" "$logs"
 python3 fuzz/make_seeds.py "$corpus"
+"$build/fuzz/wire_seeds" "$corpus/lexer" "$corpus/decoder"
 
 targets=()
 for bin in "$build"/fuzz/fuzz_*; do

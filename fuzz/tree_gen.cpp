@@ -174,11 +174,10 @@ void step(Reader& in, Builder& out) {
     case 9:
     case 10: out.fragment(FRAGMENTS[arg % FRAGMENTS.size()]); break;
     case 11: {
-      // A run of nesting, up to the bound: (arg + 1) * 8 levels.
+      // A run of nesting: up to 256 levels, or (rarely) up to the bound.
       auto delimiter = static_cast<Delimiter>(in.next() % 4);
-      for (int i = 0; i <= arg; ++i) {
-        for (int k = 0; k < 8; ++k) out.open(delimiter);
-      }
+      std::size_t levels = arg == 0xff ? MAX_TOKEN_DEPTH : 8 * (arg % 32 + 1);
+      for (std::size_t i = 0; i < levels; ++i) out.open(delimiter);
       break;
     }
   }
