@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/decode.h"
+#include "bridge/wire.h"
 #include "diag/macro_panic.h"
 #include "lexer/lexer.h"
 #include "lib/macro_table.h"
@@ -48,6 +50,15 @@ TEST(LexerBounds, NestingAtTheBoundIsKept) {
   EXPECT_EQ(nesting_depth(*tokens), MAX_TOKEN_DEPTH);
   TokenStream copy = *tokens;  // copying and destroying stay within the stack
   EXPECT_TRUE(copy == *tokens);
+}
+
+TEST(DecoderBounds, NestingFarBeyondTheBoundIsRefusedWithAMessage) {
+  std::string bytes;
+  for (int i = 0; i < 100'000; ++i) bytes += "\x01\x00\x00\x00\x00";  // `(` with call-site spans
+  bytes += std::string(100'000, '\x00');
+  Result<TokenStream> stream = bridge::decode(bytes);
+  ASSERT_FALSE(stream.ok());
+  EXPECT_EQ(stream.error().message(), "token stream nested deeper than " + std::to_string(MAX_TOKEN_DEPTH) + " groups");
 }
 
 // A deep or long shape, placed where each macro reads something of its own.

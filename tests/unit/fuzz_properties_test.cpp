@@ -223,6 +223,20 @@ TEST(CorpusProperties, EveryItemAndPatternHoldsThem) {
   }
 }
 
+// The value of `--args` in a golden file's `// rillo-expand:` header, quoted
+// as a shell would quote it; empty without one.
+std::string header_args(const std::string& text) {
+  std::string first = text.substr(0, text.find('\n'));
+  if (!first.starts_with("// rillo-expand:")) return {};
+  std::size_t at = first.find("--args ");
+  if (at == std::string::npos) return {};
+  std::string rest = first.substr(at + 7);
+  if (rest.empty()) return {};
+  char quote = rest[0];
+  if (quote != '\'' && quote != '"') return rest.substr(0, rest.find(' '));
+  return rest.substr(1, rest.find(quote, 1) - 1);
+}
+
 TEST(GoldenProperties, EveryGoldenInputHoldsThem) {
   fs::path data(RILLO_TEST_DATA_DIR);
   if (!fs::is_directory(data)) GTEST_SKIP() << "no golden files yet";
@@ -234,6 +248,11 @@ TEST(GoldenProperties, EveryGoldenInputHoldsThem) {
     Result<TokenStream> tokens = lex(text, map);
     if (!tokens) continue;  // a golden file of lexer errors
     auto [args, item] = split_invocation(*tokens);
+    if (std::string header = header_args(text); !header.empty()) {
+      Result<TokenStream> header_tokens = lex(header, map);
+      if (!header_tokens) continue;  // a golden file of argument lexing errors
+      args = *header_tokens;
+    }
     EXPECT_EQ(check_every_macro(args, item), std::nullopt) << entry.path();
   }
 }
@@ -241,7 +260,7 @@ TEST(GoldenProperties, EveryGoldenInputHoldsThem) {
 // Every input a fuzzer found, kept under tests/data/fuzz/<target>/.
 TEST(FuzzRegressions, FoundInputsHoldEveryProperty) {
   const std::vector<std::pair<std::string, Violation (*)(Bytes)>> targets{
-      {"lexer", run_lexer}, {"macros", run_macros}, {"trees", run_trees}};
+      {"lexer", run_lexer}, {"macros", run_macros}, {"trees", run_trees}, {"decoder", run_decoder}};
   fs::path root = fs::path(RILLO_TEST_DATA_DIR) / "fuzz";
   for (const auto& [name, run] : targets) {
     if (!fs::is_directory(root / name)) continue;
