@@ -256,7 +256,8 @@ TEST(CleanPattern, GroupsKeepTheirDelimiterAndAllThreeSpans) {
 TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
   for (const char* open : {"(", "[", "&", "Some(", "x @ ", "box ", "S { a: "}) {
     std::string text;
-    const std::size_t depth = 5000;
+    // Deep enough to be refused, within what the entry points let through.
+    const std::size_t depth = MAX_TOKEN_DEPTH - 8;
     std::string close = std::string(open) == "(" ? ",)" : std::string(open) == "[" ? "]"
                       : std::string(open) == "Some(" ? ")" : std::string(open) == "S { a: " ? "}" : "";
     for (std::size_t i = 0; i < depth; ++i) text += open;
@@ -275,8 +276,8 @@ TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
 
 TEST(CleanPattern, DeepGroupsInsideOpaqueTokensAreRefused) {
   std::string text = "m!";
-  for (int i = 0; i < 3000; ++i) text += "(";
-  for (int i = 0; i < 3000; ++i) text += ")";
+  for (std::size_t i = 0; i < MAX_TOKEN_DEPTH - 8; ++i) text += "(";
+  for (std::size_t i = 0; i < MAX_TOKEN_DEPTH - 8; ++i) text += ")";
   TokenStream input = tokens(text);
   EXPECT_EQ(clean_pattern_macro(input), input);
 }
