@@ -97,20 +97,31 @@ void expect_properties(const std::string& args_text, const std::string& item_tex
   EXPECT_EQ(check_every_macro(*args, *item), std::nullopt) << where;
 }
 
-TEST(DeepInput, EveryMacroAnswersEveryShapeInEveryPlace) {
-  for (const Shape& shape : deep_shapes()) {
-    SCOPED_TRACE(shape.name);
-    expect_properties("", shape.text, "as the whole input");
-    expect_properties("", "async fn main() { let _ = " + shape.text + "; }", "in the body");
-    expect_properties("", "async fn main() -> " + shape.text + " {}", "as the return type");
-    expect_properties("", "async fn f(x: " + shape.text + ") {}", "as a parameter type");
-    expect_properties("", "async fn f<T: " + shape.text + ">() {}", "as a bound");
-    expect_properties("", "#[a = " + shape.text + "] async fn f() {}", "in an outer attribute");
-    expect_properties("worker_threads = " + shape.text, "async fn main() {}", "as an argument value");
-    expect_properties("crate = " + shape.text, "async fn main() {}", "as the crate argument");
-    expect_properties(shape.text, "async fn main() {}", "as the arguments");
-  }
+// One test per shape, so that they run in parallel.
+class DeepInput : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(DeepInput, EveryMacroAnswersTheShapeInEveryPlace) {
+  const Shape shape = deep_shapes()[GetParam()];
+  SCOPED_TRACE(shape.name);
+  expect_properties("", shape.text, "as the whole input");
+  expect_properties("", "async fn main() { let _ = " + shape.text + "; }", "in the body");
+  expect_properties("", "async fn main() -> " + shape.text + " {}", "as the return type");
+  expect_properties("", "async fn f(x: " + shape.text + ") {}", "as a parameter type");
+  expect_properties("", "async fn f<T: " + shape.text + ">() {}", "as a bound");
+  expect_properties("", "#[a = " + shape.text + "] async fn f() {}", "in an outer attribute");
+  expect_properties("worker_threads = " + shape.text, "async fn main() {}", "as an argument value");
+  expect_properties("crate = " + shape.text, "async fn main() {}", "as the crate argument");
+  expect_properties(shape.text, "async fn main() {}", "as the arguments");
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DeepInput, ::testing::Range<std::size_t>(0, deep_shapes().size()),
+                         [](const auto& info) {
+                           std::string name = deep_shapes()[info.param].name;
+                           for (char& c : name) {
+                             if (c == ' ' || c == '-') c = '_';
+                           }
+                           return name;
+                         });
 
 TEST(LargeInput, AMillionTokenBodyComesBackWhole) {
   // Each statement `x;` is two tokens.

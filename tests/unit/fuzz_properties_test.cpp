@@ -3,6 +3,8 @@
 // the fuzzers ever found.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -157,25 +159,33 @@ fs::path corpus_dir() {
   return {};
 }
 
-// Each annotated function of the corpus, as its index lines give it.
-std::vector<std::string> corpus_items(const fs::path& corpus) {
+// The corpus's index files, one a project.
+std::vector<std::string> corpus_projects() {
+  std::vector<std::string> names;
+  fs::path corpus = corpus_dir();
+  if (corpus.empty()) return {"none"};
+  for (const auto& entry : fs::directory_iterator(corpus / "index")) names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each annotated function of one project, as its index lines give it.
+std::vector<std::string> corpus_items(const fs::path& corpus, const std::string& project) {
   std::vector<std::string> items;
-  for (const auto& entry : fs::directory_iterator(corpus / "index")) {
-    std::istringstream index(read_file(entry.path()));
-    std::string line;
-    while (std::getline(index, line)) {
-      if (line.empty() || line[0] == '#') continue;
-      std::istringstream fields(line);
-      std::string file;
-      std::size_t first = 0, last = 0;
-      fields >> file >> first >> last;
-      std::istringstream text(read_file(corpus / file));
-      std::string item, l;
-      for (std::size_t n = 1; std::getline(text, l) && n <= last; ++n) {
-        if (n >= first) item += l + "\n";
-      }
-      items.push_back(item);
+  std::istringstream index(read_file(corpus / "index" / (project + ".tsv")));
+  std::string line;
+  while (std::getline(index, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    std::string file;
+    std::size_t first = 0, last = 0;
+    fields >> file >> first >> last;
+    std::istringstream text(read_file(corpus / file));
+    std::string item, l;
+    for (std::size_t n = 1; std::getline(text, l) && n <= last; ++n) {
+      if (n >= first) item += l + "\n";
     }
+    items.push_back(item);
   }
   return items;
 }
@@ -200,26 +210,55 @@ std::pair<TokenStream, TokenStream> split_invocation(const TokenStream& tokens) 
   return {args, item};
 }
 
-TEST(CorpusProperties, EveryItemAndPatternHoldsThem) {
+// One test per project, so that they run in parallel.
+class CorpusProperties : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(CorpusProperties, EveryItemAndPatternHoldsThem) {
   fs::path corpus = corpus_dir();
   if (corpus.empty()) GTEST_SKIP() << "no corpus beside the repository";
   std::size_t items = 0;
-  for (const std::string& text : corpus_items(corpus)) {
+  for (const std::string& text : corpus_items(corpus, GetParam())) {
     ASSERT_EQ(check_lex(text), std::nullopt) << text;
     SourceMap map;
     auto [args, item] = split_invocation(lex_ok(text, map));
     ASSERT_EQ(check_every_macro(args, item), std::nullopt) << text;
     ++items;
   }
-  EXPECT_GT(items, 2000u);
-  for (const auto& entry : fs::directory_iterator(corpus / "patterns")) {
-    std::istringstream lines(read_file(entry.path()));
+  EXPECT_GT(items, 0u);
+  fs::path patterns = corpus / "patterns" / (GetParam() + ".txt");
+  if (!fs::exists(patterns)) return;
+  std::istringstream lines(read_file(patterns));
+  std::string line;
+  std::getline(lines, line);  // the source line
+  while (std::getline(lines, line)) {
+    SourceMap map;
+    ASSERT_EQ(check_every_macro({}, lex_ok(line, map)), std::nullopt) << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Projects, CorpusProperties, ::testing::ValuesIn(corpus_projects()),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           for (char& c : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           }
+                           return name;
+                         });
+
+TEST(CorpusPatterns, ThePatternsOfNoProjectHoldThem) {
+  fs::path corpus = corpus_dir();
+  if (corpus.empty()) GTEST_SKIP() << "no corpus beside the repository";
+  for (const char* name : {"syntax-extra", "syntax-beyond-reference"}) {
+    std::istringstream lines(read_file(corpus / "patterns" / (std::string(name) + ".txt")));
     std::string line;
-    std::getline(lines, line);  // the source line
+    std::getline(lines, line);
+    std::size_t count = 0;
     while (std::getline(lines, line)) {
       SourceMap map;
       ASSERT_EQ(check_every_macro({}, lex_ok(line, map)), std::nullopt) << line;
+      ++count;
     }
+    EXPECT_GT(count, 0u) << name;
   }
 }
 
