@@ -71,6 +71,7 @@ class Printer {
  private:
   Prev prev_ = Prev::Start;
   char last_punct_ = 0;
+  bool after_number_ = false;  // the last token printed was a number literal
 
   bool last_was_bang_or_hash() const {
     return (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) && (last_punct_ == '!' || last_punct_ == '#');
@@ -84,12 +85,15 @@ class Printer {
     space_before(prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter);
     out += text;
     prev_ = Prev::Word;
+    after_number_ = !text.empty() && text[0] >= '0' && text[0] <= '9';
   }
 
   void punct(const Punct& p) {
     bool tight = prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter;
     // No space before separators and the method-call dot.
     if (p.ch == ',' || p.ch == ';' || p.ch == '.') tight = tight || prev_ != Prev::Start;
+    // `1 .0` and `1. .x` would read back as other numbers.
+    if (p.ch == '.' && prev_ == Prev::Word && after_number_) tight = false;
     // `x: T` and `a::b`: a colon hugs the word before it.
     if (p.ch == ':' && (prev_ == Prev::Word || prev_ == Prev::Group)) tight = true;
     // `name!(…)`: a macro call's `!` hugs its name.
