@@ -12,7 +12,10 @@ use proc_macro::TokenStream;
 
 mod bridge;
 mod ffi;
+// Reads span positions (Rust 1.88); the feature is for this repository's
+// tests, which run on a newer toolchain than the crate needs.
 #[cfg(feature = "bridge-test")]
+#[allow(clippy::incompatible_msrv)]
 mod round_trip;
 #[cfg(test)]
 mod table_test;

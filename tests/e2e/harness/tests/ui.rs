@@ -27,7 +27,7 @@ fn main() {
     // A target directory of its own: the cargo running this test holds the
     // lock on its own.
     let build_dir = target.join("ui-build");
-    let bless = env::var_os("RILLO_BLESS").map_or(false, |v| v == "1");
+    let bless = env::var_os("RILLO_BLESS").is_some_and(|v| v == "1");
     let filter = env::var("RILLO_UI_FILTER").unwrap_or_default();
 
     let mut failures = Vec::new();
@@ -36,7 +36,7 @@ fn main() {
     for feature_dir in sorted_entries(&e2e.join("ui")).into_iter().filter(|p| p.is_dir()) {
         let cases: Vec<PathBuf> = sorted_entries(&feature_dir)
             .into_iter()
-            .filter(|p| p.extension().map_or(false, |e| e == "rs"))
+            .filter(|p| p.extension().is_some_and(|e| e == "rs"))
             .filter(|p| p.to_string_lossy().contains(&filter))
             .collect();
         if cases.is_empty() {
@@ -256,8 +256,13 @@ fn diff(expected: &str, actual: &str) -> String {
 }
 
 /// The plug-in must not need the shared C++ runtime (checked with `ldd`
-/// where there is one).
+/// where there is one; RILLO_ALLOW_SHARED_CXX_RUNTIME=1 skips the check).
 fn check_self_contained(plugin: &Path) -> Result<(), String> {
+    // For toolchains whose static C++ runtime cannot go into a shared
+    // library, where build.rs falls back to the shared one (and says so).
+    if env::var_os("RILLO_ALLOW_SHARED_CXX_RUNTIME").is_some() {
+        return Ok(());
+    }
     let output = match Command::new("ldd").arg(plugin).output() {
         Ok(output) if output.status.success() => output,
         _ => {

@@ -9,6 +9,8 @@ async fn greet(name: &str) -> String {
     format!("hello from {}", name)
 }
 
+// The generated shape returns from a block, as written out here.
+#[allow(clippy::needless_return)]
 fn main() {
     let body = async {
         println!("{}", greet("rillo").await);
