@@ -171,6 +171,11 @@ Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
     cursor.bump();
     return skip_bounds(cursor, depth + 1, allow_plus);
   }
+  if (cursor.at_keyword("unsafe") && cursor.peek_nth(1) != nullptr && is_punct(*cursor.peek_nth(1), '<')) {
+    // An unsafe binder, `unsafe<'a> &'a T`.
+    RILLO_TRY(skip_for_lifetimes(cursor, depth));
+    return skip_type(cursor, depth + 1, allow_plus);
+  }
   if (at_fn_pointer_start(cursor)) return skip_fn_pointer(cursor, depth);
   if (cursor.at_keyword("for")) {
     RILLO_TRY(skip_for_lifetimes(cursor, depth));
