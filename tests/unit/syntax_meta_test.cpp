@@ -199,3 +199,35 @@ TEST(MetaList, DeepNestingIsRefusedNotOverflowed) {
 
 }  // namespace
 }  // namespace rillo::syntax
+
+namespace rillo::syntax {
+namespace {
+
+// Random sequences of the tokens that steer the scanner: every one must end,
+// with a list or an error, and a list must hold exactly the input's tokens
+// between its commas.
+TEST(MetaList, RandomInputsEndWithAListOrAnError) {
+  const char* words[] = {"a", "=", "|", "||", "<", ">", "->", ",", "if", "else", "match", "while", "for", "in",
+                         "let", "as", "::", "{}", "()", "[]", "#", "!", "'a", ":", "..", ".", "1", "\"s\"",
+                         "move", "async", "return", "break", "&", "-", "?", "fn", "dyn", "Fn", "loop", "unsafe"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string src = "x = ";
+    int length = static_cast<int>(next() % 24);
+    for (int i = 0; i < length; ++i) src += std::string(words[(next() >> 8) % std::size(words)]) + " ";
+    TokenStream args = test_tokens::toks(src);
+    auto list = parse_meta_list(args);
+    if (!list.ok()) continue;
+    std::size_t trees = 0;
+    for (const Meta& meta : *list) {
+      TokenStream out;
+      meta.to_tokens(out);
+      trees += out.size();
+    }
+    EXPECT_EQ(trees + list->size() - 1 + (is_punct(args.back(), ',') ? 1 : 0), args.size()) << src;
+  }
+}
+
+}  // namespace
+}  // namespace rillo::syntax
