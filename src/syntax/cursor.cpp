@@ -114,6 +114,16 @@ Cursor Cursor::enter_group() const {
   return Cursor(entries_, pos_ + 1, entry.end, entry.tree->group()->span_close(), depth_ + 1);
 }
 
+TokenStream Cursor::tokens_until(const Cursor& end) const {
+  TokenStream out;
+  Cursor copy = *this;
+  while (copy.pos_ < end.pos_ && !copy.eof()) {
+    out.push_back(*copy.peek());
+    copy.bump();
+  }
+  return out;
+}
+
 Span Cursor::span() const {
   const TokenTree* tree = peek();
   if (tree == nullptr) return end_span_;

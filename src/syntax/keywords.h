@@ -2,14 +2,19 @@
 
 #include <string_view>
 
+#include "syntax/cursor.h"
+
 namespace rillo::syntax {
 
-// Strict and reserved keywords of the 2018 and later editions; an identifier
-// spelled so must be written raw (`r#try`) to be a name.
-bool is_reserved_word(std::string_view word);
+// Strict and reserved words of the 2018 and later editions, which no
+// non-raw identifier may spell. Weak keywords (`union`, `macro_rules`, `safe`,
+// `raw`) and the 2024-only `gen` are not among them.
+bool is_reserved_word(std::string_view text);
 
-// `self`, `Self`, `super`, `crate` and `$crate`: keywords that may stand as a
-// path segment.
-bool is_path_segment_keyword(std::string_view word);
+// A segment keyword that may start or continue a path.
+bool is_path_segment_keyword(std::string_view text);
+
+// "nesting too deep" at the next token when `depth` passes MAX_NESTING.
+Status check_depth(const Cursor& cursor, int depth);
 
 }  // namespace rillo::syntax
