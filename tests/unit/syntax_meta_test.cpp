@@ -135,6 +135,8 @@ TEST(MetaList, SyntaxErrorsAndTheirSpans) {
       {", a", "expected identifier", s(1)},
       {":: 1", "expected identifier", s(3)},
       {"(a)", "expected identifier", s(1)},
+      {"_ = 1", "expected identifier", s(1)},
+      {"a::_", "expected path segment after `::`", s(4)},
       {"::", "unexpected end of input, expected identifier", call_site},
       {"fn = 1", "expected identifier, found keyword `fn`", s(1)},
       {"::async", "expected identifier, found keyword `async`", s(3)},
