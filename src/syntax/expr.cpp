@@ -450,16 +450,21 @@ Status Scanner::type_path() {
     if (cursor_.at_ident() == nullptr) return cursor_.error("expected identifier");
     take();
   }
+  // Once a segment has its arguments, a `<` after it is a comparison.
+  bool segment_has_args = false;
   while (true) {
     std::string_view op = op_at(cursor_);
-    if (op == "<" || op == "<<") {
+    if ((op == "<" || op == "<<") && !segment_has_args) {
       RILLO_TRY(skip_angles());
+      segment_has_args = true;
     } else if (op == "::") {
       take_n(2);
       if (cursor_.at_punct('<')) {
         RILLO_TRY(skip_angles());
+        segment_has_args = true;
       } else if (cursor_.at_ident() != nullptr) {
         take();
+        segment_has_args = false;
       } else {
         return cursor_.error("expected path segment after `::`");
       }

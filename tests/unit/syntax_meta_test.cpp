@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "lexer/lexer.h"
+#include "lexer/source_map.h"
 #include "syntax/meta.h"
 #include "syntax_test_tokens.h"
 #include "tokens/print.h"
@@ -229,6 +232,33 @@ TEST(MetaList, RandomInputsEndWithAListOrAnError) {
     }
     EXPECT_EQ(trees + list->size() - 1 + (is_punct(args.back(), ',') ? 1 : 0), args.size()) << src;
   }
+}
+
+}  // namespace
+}  // namespace rillo::syntax
+
+namespace rillo::syntax {
+namespace {
+
+// Expressions that rustc reads as one expression fragment before a `,`.
+TEST(MetaList, ValuesEndWhereTheCompilersExpressionsEnd) {
+  std::ifstream in(std::string(RILLO_TEST_DATA_DIR) + "/syntax/expression_extents.txt");
+  ASSERT_TRUE(in.good());
+  int checked = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ++checked;
+    std::string src = "a = " + line + ", next";
+    SourceMap map;
+    auto args = lex(src, map);
+    ASSERT_TRUE(args.ok()) << line;
+    auto list = parse_meta_list(*args);
+    ASSERT_TRUE(list.ok()) << line << ": " << list.error().message();
+    ASSERT_EQ(list->size(), 2u) << line;
+    auto value = lex(line, map);
+    EXPECT_EQ(to_string((*list)[0].value->tokens()), to_string(*value)) << line;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 }  // namespace
