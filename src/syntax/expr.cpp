@@ -33,10 +33,12 @@ bool is_expr_keyword(std::string_view word) {
 std::string_view op_at(const Cursor& cursor) {
   const TokenTree* tree = cursor.peek();
   if (tree == nullptr || tree->punct() == nullptr) return {};
-  for (std::string_view op : GLUED_OPS) {
-    if (cursor.at_joint_puncts(op)) return op;
-  }
   const char& ch = tree->punct()->ch;
+  if (tree->punct()->spacing == Spacing::Joint) {
+    for (std::string_view op : GLUED_OPS) {
+      if (op[0] == ch && cursor.at_joint_puncts(op)) return op;
+    }
+  }
   return std::string_view(&ch, 1);
 }
 
