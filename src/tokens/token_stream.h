@@ -28,23 +28,24 @@ class TokenStream {
   TokenStream() = default;
   TokenStream(std::initializer_list<TokenTree> trees);
 
-  bool empty() const { return trees_.empty(); }
-  std::size_t size() const { return trees_.size(); }
-  const TokenTree& operator[](std::size_t i) const { return trees_[i]; }
-  TokenTree& operator[](std::size_t i) { return trees_[i]; }
-  const TokenTree& front() const { return trees_.front(); }
-  const TokenTree& back() const { return trees_.back(); }
+  // Defined below, once TokenTree is complete.
+  bool empty() const;
+  std::size_t size() const;
+  const TokenTree& operator[](std::size_t i) const;
+  TokenTree& operator[](std::size_t i);
+  const TokenTree& front() const;
+  const TokenTree& back() const;
 
-  auto begin() const { return trees_.begin(); }
-  auto end() const { return trees_.end(); }
-  auto begin() { return trees_.begin(); }
-  auto end() { return trees_.end(); }
+  std::vector<TokenTree>::const_iterator begin() const;
+  std::vector<TokenTree>::const_iterator end() const;
+  std::vector<TokenTree>::iterator begin();
+  std::vector<TokenTree>::iterator end();
 
   void push_back(TokenTree tree);
   void append(const TokenStream& other);
   void append(TokenStream&& other);
-  void reserve(std::size_t n) { trees_.reserve(n); }
-  void clear() { trees_.clear(); }
+  void reserve(std::size_t n);
+  void clear();
 
   friend bool operator==(const TokenStream&, const TokenStream&);
 
@@ -78,11 +79,9 @@ struct Literal {
 class Group {
  public:
   Group() = default;
-  Group(Delimiter delimiter, TokenStream stream, Span span = Span::call_site())
-      : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(span), close_(span) {}
+  Group(Delimiter delimiter, TokenStream stream, Span span = Span::call_site());
   // A group read from source, whose delimiters have spans of their own.
-  Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close)
-      : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(open), close_(close) {}
+  Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close);
 
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
@@ -134,8 +133,25 @@ class TokenTree {
   std::variant<Group, Ident, Punct, Literal> value_;
 };
 
+inline Group::Group(Delimiter delimiter, TokenStream stream, Span span)
+    : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(span), close_(span) {}
+inline Group::Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close)
+    : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(open), close_(close) {}
+
 inline TokenStream::TokenStream(std::initializer_list<TokenTree> trees) : trees_(trees) {}
+inline bool TokenStream::empty() const { return trees_.empty(); }
+inline std::size_t TokenStream::size() const { return trees_.size(); }
+inline const TokenTree& TokenStream::operator[](std::size_t i) const { return trees_[i]; }
+inline TokenTree& TokenStream::operator[](std::size_t i) { return trees_[i]; }
+inline const TokenTree& TokenStream::front() const { return trees_.front(); }
+inline const TokenTree& TokenStream::back() const { return trees_.back(); }
+inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
+inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
+inline std::vector<TokenTree>::iterator TokenStream::begin() { return trees_.begin(); }
+inline std::vector<TokenTree>::iterator TokenStream::end() { return trees_.end(); }
 inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(std::move(tree)); }
+inline void TokenStream::reserve(std::size_t n) { trees_.reserve(n); }
+inline void TokenStream::clear() { trees_.clear(); }
 inline bool operator==(const TokenStream& a, const TokenStream& b) { return a.trees_ == b.trees_; }
 
 // True for a non-raw identifier with this text.
