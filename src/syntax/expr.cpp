@@ -16,10 +16,11 @@ constexpr std::array<std::string_view, 24> GLUED_OPS = {
     "||",  "+=",  "-=",  "*=",  "/=", "%=", "^=", "&=", "|=", "<<", ">>", "..",
 };
 
-// Keywords that may begin an expression.
-constexpr std::array<std::string_view, 21> EXPR_KEYWORDS = {
-    "true",   "false", "if",    "while", "match", "for",   "loop", "unsafe", "async", "const", "move",
-    "static", "return", "break", "continue", "yield", "let", "box", "try",  "do",    "become",
+// Keywords that may begin an expression (`become` and `yield` as unstable
+// compilers read them).
+constexpr std::string_view EXPR_KEYWORDS[] = {
+    "true",  "false", "if",     "while", "match", "for",      "loop",  "unsafe", "async", "const",
+    "move",  "static", "return", "break", "continue", "yield", "let",  "try",   "become",
 };
 
 bool is_expr_keyword(std::string_view word) {
@@ -210,15 +211,10 @@ Status Scanner::keyword_operand(const Ident& ident) {
     if (!cursor_.at_punct('|')) return cursor_.error("expected `|`");
     return ok_status();
   }
-  if (word == "return" || word == "break" || word == "continue" || word == "yield" || word == "become" ||
-      word == "do") {
+  if (word == "return" || word == "break" || word == "continue" || word == "yield" || word == "become") {
     take();
     if ((word == "break" || word == "continue") && at_label(cursor_)) take_n(2);
     state_ = word != "continue" && value_follows() ? State::Operand : State::After;
-    return ok_status();
-  }
-  if (word == "box") {
-    take();
     return ok_status();
   }
   return cursor_.error("expected expression");
