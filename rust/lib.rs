@@ -64,6 +64,34 @@ pub fn test_fail(args: TokenStream, item: TokenStream) -> TokenStream {
     bridge::attribute("test_fail", args, item)
 }
 
+/// Internal helper of `rillo::select!`, not meant to be invoked by hand.
+///
+/// Takes one delimited group holding one token tree per branch of the
+/// selection and declares, in the invoking module, the branch output enum
+/// `Out<_0, _1, …>` (one variant per branch holding that branch's output, and
+/// `Disabled`) and `Mask`, the narrowest of `u8`, `u16`, `u32` and `u64` that
+/// has a bit per branch. Fails with "up to 64 branches supported" past 64
+/// branches and with "unexpected macro input" when the input does not start
+/// with a group.
+#[doc(hidden)]
+#[proc_macro]
+pub fn select_priv_declare_output_enum(input: TokenStream) -> TokenStream {
+    bridge::function_like("select_priv_declare_output_enum", input)
+}
+
+/// Internal helper of `rillo::select!`, not meant to be invoked by hand.
+///
+/// Takes one pattern and expands to the same pattern without its binding
+/// modes: the `ref` and `mut` of identifier patterns and the `mut` after the
+/// `&` of reference patterns, wherever tuple, tuple struct, struct, slice,
+/// or-, `@` and reference patterns lead. Input that is not one pattern comes
+/// back unchanged.
+#[doc(hidden)]
+#[proc_macro]
+pub fn select_priv_clean_pattern(input: TokenStream) -> TokenStream {
+    bridge::function_like("select_priv_clean_pattern", input)
+}
+
 // End of the macro table. The declarations below exist only with the
 // `bridge-test` feature and test the bridge itself.
 

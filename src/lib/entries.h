@@ -8,4 +8,8 @@ namespace rillo::entries {
 TokenStream main_fail(TokenStream args, TokenStream item);
 TokenStream test_fail(TokenStream args, TokenStream item);
 
+// The helpers of `select!`: declare_output_enum and clean_pattern_macro.
+TokenStream select_priv_declare_output_enum(TokenStream input);
+TokenStream select_priv_clean_pattern(TokenStream input);
+
 }  // namespace rillo::entries

@@ -11,8 +11,13 @@
 #[cfg(not(feature = "rt"))]
 pub use rillo_macros::{main_fail as main, test_fail as test};
 
+// The helpers behind `select!`, reached by its expansion through `$crate`.
+#[doc(hidden)]
+pub use rillo_macros::{select_priv_clean_pattern, select_priv_declare_output_enum};
+
 #[cfg(feature = "rt")]
 pub mod runtime;
+mod select;
 pub mod task;
 
 /// Pins local variables in place: each named variable is moved into the
