@@ -1,5 +1,6 @@
 //@ run
 //@ rustc-args: --test
+//@ run-args: --test-threads 1
 #[rillo::test]
 async fn default_test() {
     assert_eq!(rillo::runtime::last_builds()[0].flavor, rillo::runtime::Flavor::CurrentThread);

@@ -1,5 +1,6 @@
 //@ run
 //@ rustc-args: --test
+//@ run-args: --test-threads 1
 // `#[rillo::test]` as a test suite meets it: plain tests, tests returning
 // `Result`, `#[should_panic]`, `#[ignore]`, doc comments, inner attributes
 // and options.

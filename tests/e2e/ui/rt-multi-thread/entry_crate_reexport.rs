@@ -1,5 +1,6 @@
 //@ run
 //@ rustc-args: --test
+//@ run-args: --test-threads 1
 // The runtime reached through a re-export: the attribute by that path, and
 // the generated code through the `crate` option.
 mod support {
