@@ -46,7 +46,7 @@ mod wire;
 ///
 /// This build of `rillo` has neither the `rt` nor the `rt-multi-thread`
 /// feature, so there is no runtime to run it on: the attribute always fails
-/// with "The #[rillo::main] macro requires rt or rt-multi-thread." Enable
+/// with `The #[rillo::main] macro requires rt or rt-multi-thread.` Enable
 /// one of the two features of `rillo` in your `Cargo.toml`.
 #[proc_macro_attribute]
 pub fn main_fail(args: TokenStream, item: TokenStream) -> TokenStream {
@@ -57,7 +57,7 @@ pub fn main_fail(args: TokenStream, item: TokenStream) -> TokenStream {
 ///
 /// This build of `rillo` has neither the `rt` nor the `rt-multi-thread`
 /// feature, so there is no runtime to run it on: the attribute always fails
-/// with "The #[rillo::test] macro requires rt or rt-multi-thread." Enable
+/// with `The #[rillo::test] macro requires rt or rt-multi-thread.` Enable
 /// one of the two features of `rillo` in your `Cargo.toml`.
 #[proc_macro_attribute]
 pub fn test_fail(args: TokenStream, item: TokenStream) -> TokenStream {
