@@ -180,6 +180,7 @@ Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
   if (cursor.at_keyword("for")) {
     RILLO_TRY(skip_for_lifetimes(cursor, depth));
     if (at_fn_pointer_start(cursor)) return skip_fn_pointer(cursor, depth);
+    if (!at_path_start(cursor) || cursor.at_punct('<')) return cursor.error("expected type");
     return skip_path_type(cursor, depth, allow_plus);
   }
   if (at_path_start(cursor)) return skip_path_type(cursor, depth, allow_plus);
