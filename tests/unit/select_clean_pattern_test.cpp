@@ -254,31 +254,48 @@ TEST(CleanPattern, GroupsKeepTheirDelimiterAndAllThreeSpans) {
 }
 
 TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
-  for (const char* open : {"(", "[", "&", "Some(", "x @ ", "box ", "S { a: "}) {
+  // Groups as deep as the compiler bridge lets through (2048), and chains
+  // without groups far longer than that.
+  const struct {
+    const char* open;
+    const char* close;
+    std::size_t depth;
+  } cases[] = {{"(", ",)", 2000},      {"[", "]", 2000},     {"Some(", ")", 2000}, {"S { a: ", "}", 2000},
+               {"&", "", 100000},      {"x @ ", "", 100000}, {"box ", "", 100000}, {"&mut ", "", 100000},
+               {"(&", ",)", 2000}};
+  for (const auto& c : cases) {
     std::string text;
-    const std::size_t depth = 5000;
-    std::string close = std::string(open) == "(" ? ",)" : std::string(open) == "[" ? "]"
-                      : std::string(open) == "Some(" ? ")" : std::string(open) == "S { a: " ? "}" : "";
-    for (std::size_t i = 0; i < depth; ++i) text += open;
+    for (std::size_t i = 0; i < c.depth; ++i) text += c.open;
     text += "ref x";
-    for (std::size_t i = 0; i < depth; ++i) text += close;
+    for (std::size_t i = 0; i < c.depth; ++i) text += c.close;
     TokenStream input = tokens(text);
-    EXPECT_EQ(clean_pattern_macro(input), input) << open;
+    EXPECT_EQ(clean_pattern_macro(input), input) << c.open;
   }
   // Within the bound it is cleaned.
   std::string text;
-  for (int i = 0; i < 100; ++i) text += "Some(";
+  for (int i = 0; i < 100; ++i) text += "Some(&";
   text += "ref x";
   for (int i = 0; i < 100; ++i) text += ")";
   EXPECT_EQ(to_string(clean_pattern_macro(tokens(text))).find("ref"), std::string::npos);
 }
 
 TEST(CleanPattern, DeepGroupsInsideOpaqueTokensAreRefused) {
-  std::string text = "m!";
-  for (int i = 0; i < 3000; ++i) text += "(";
-  for (int i = 0; i < 3000; ++i) text += ")";
-  TokenStream input = tokens(text);
-  EXPECT_EQ(clean_pattern_macro(input), input);
+  for (const char* prefix : {"m!", "const ", "S { #[a] b, #"}) {
+    std::string text = prefix;
+    const char* open = std::string(prefix) == "m!" ? "(" : std::string(prefix) == "const " ? "{" : "[";
+    const char* close = std::string(prefix) == "m!" ? ")" : std::string(prefix) == "const " ? "}" : "]";
+    for (int i = 0; i < 2000; ++i) text += open;
+    for (int i = 0; i < 2000; ++i) text += close;
+    if (std::string(prefix) != "m!" && std::string(prefix) != "const ") text += " c }";
+    TokenStream input = tokens(text);
+    EXPECT_EQ(clean_pattern_macro(input), input) << prefix;
+  }
+  // Within the bound the macro's tokens are kept and the rest is cleaned.
+  std::string text = "Some(ref x, m!";
+  for (int i = 0; i < 200; ++i) text += "(";
+  for (int i = 0; i < 200; ++i) text += ")";
+  text += ")";
+  EXPECT_EQ(to_string(clean_pattern_macro(tokens(text))).substr(0, 10), "Some(x, m!");
 }
 
 }  // namespace
