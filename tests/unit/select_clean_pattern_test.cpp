@@ -224,6 +224,15 @@ TEST(CleanPattern, LooksThroughInvisibleGroupsAndDropsThem) {
                     Group(Delimiter::None, {})};
   EXPECT_EQ(to_string(clean_pattern_macro(split)), "x @ (a, b)");
 
+  // Paths the parse read through invisible groups come back without them.
+  TokenStream path{Group(Delimiter::None, tokens("a::B"), s7)};
+  EXPECT_EQ(flatten(clean_pattern_macro(path)), flatten(tokens("a::B")));
+  TokenStream bounds{Group(Delimiter::None, tokens("a::MIN")), Punct{'.', Spacing::Joint, s7},
+                     Punct{'.', Spacing::Joint, s7}, Punct{'=', Spacing::Alone, s7},
+                     Group(Delimiter::None, TokenStream{Group(Delimiter::None, tokens("<T as Tr>::MAX"))})};
+  EXPECT_EQ(texts(clean_pattern_macro(bounds)), texts(tokens("a::MIN..=<T as Tr>::MAX")));
+  for (const auto& token : flatten(clean_pattern_macro(bounds))) EXPECT_NE(token.text, "<none");
+
   // What does not parse keeps its invisible group.
   TokenStream bad{Group(Delimiter::None, tokens("ref a | ref b"), s7)};
   EXPECT_EQ(clean_pattern_macro(bad), bad);
