@@ -263,15 +263,15 @@ TEST(CleanPattern, GroupsKeepTheirDelimiterAndAllThreeSpans) {
 }
 
 TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
-  // Groups as deep as the compiler bridge lets through (2048), and chains
+  // Groups nested 1000 deep (the lexer takes up to 1024, the bridge 2048), and chains
   // without groups far longer than that.
   const struct {
     const char* open;
     const char* close;
     std::size_t depth;
-  } cases[] = {{"(", ",)", 2000},      {"[", "]", 2000},     {"Some(", ")", 2000}, {"S { a: ", "}", 2000},
+  } cases[] = {{"(", ",)", 1000},      {"[", "]", 1000},     {"Some(", ")", 1000}, {"S { a: ", "}", 1000},
                {"&", "", 100000},      {"x @ ", "", 100000}, {"box ", "", 100000}, {"&mut ", "", 100000},
-               {"(&", ",)", 2000}};
+               {"(&", ",)", 1000}};
   for (const auto& c : cases) {
     std::string text;
     for (std::size_t i = 0; i < c.depth; ++i) text += c.open;
@@ -289,15 +289,17 @@ TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
 }
 
 TEST(CleanPattern, DeepGroupsInsideOpaqueTokensAreRefused) {
-  for (const char* prefix : {"m!", "const ", "S { #[a] b, #"}) {
-    std::string text = prefix;
-    const char* open = std::string(prefix) == "m!" ? "(" : std::string(prefix) == "const " ? "{" : "[";
-    const char* close = std::string(prefix) == "m!" ? ")" : std::string(prefix) == "const " ? "}" : "]";
-    for (int i = 0; i < 2000; ++i) text += open;
-    for (int i = 0; i < 2000; ++i) text += close;
-    if (std::string(prefix) != "m!" && std::string(prefix) != "const ") text += " c }";
+  // A macro's group, a `const` block and an attribute are kept whole, so
+  // their depth is checked before they are copied.
+  const struct {
+    const char* before;
+    char open, close;
+    const char* after;
+  } cases[] = {{"m!", '(', ')', ""}, {"const ", '{', '}', ""}, {"S { #[a] b, #", '[', ']', " c }"}};
+  for (const auto& c : cases) {
+    std::string text = std::string(c.before) + std::string(1000, c.open) + std::string(1000, c.close) + c.after;
     TokenStream input = tokens(text);
-    EXPECT_EQ(clean_pattern_macro(input), input) << prefix;
+    EXPECT_EQ(clean_pattern_macro(input), input) << c.before;
   }
   // Within the bound the macro's tokens are kept and the rest is cleaned.
   std::string text = "Some(ref x, m!";
