@@ -151,8 +151,11 @@ fn compile_all(cxx: &[String], user_flags: &[String], src: &Path, obj_dir: &Path
 fn link_cxx_runtime(cxx: &[String], user_flags: &[String], out: &Path, host: &str) {
     let libcxx = user_flags.iter().any(|f| f == "-stdlib=libc++") || host.contains("apple") || host.contains("freebsd");
     let name = if libcxx { "c++" } else { "stdc++" };
-    if let Some(dir) = static_runtime_dir(cxx, user_flags, out, name) {
-        println!("cargo:rustc-link-search=native={}", dir.display());
+    // A copy in OUT_DIR (already searched), so that the compiler's own
+    // directory, with its other libraries, stays out of the link.
+    let copied = static_runtime(cxx, user_flags, out, name)
+        .and_then(|archive| fs::copy(archive, out.join(format!("lib{}.a", name))).ok());
+    if copied.is_some() {
         println!("cargo:rustc-link-lib=static={}", name);
     } else {
         println!("cargo:warning=linking the C++ runtime lib{} dynamically: no static archive usable in a shared library", name);
@@ -160,7 +163,9 @@ fn link_cxx_runtime(cxx: &[String], user_flags: &[String], out: &Path, host: &st
     }
 }
 
-fn static_runtime_dir(cxx: &[String], user_flags: &[String], out: &Path, name: &str) -> Option<PathBuf> {
+/// The static archive of the C++ runtime, if linking it into a shared
+/// library works and really leaves the shared runtime out.
+fn static_runtime(cxx: &[String], user_flags: &[String], out: &Path, name: &str) -> Option<PathBuf> {
     let archive = format!("lib{}.a", name);
     let printed = Command::new(&cxx[0]).args(&cxx[1..]).args(user_flags).arg(format!("-print-file-name={}", archive)).output().ok()?;
     let path = PathBuf::from(String::from_utf8(printed.stdout).ok()?.trim());
@@ -191,7 +196,7 @@ fn static_runtime_dir(cxx: &[String], user_flags: &[String], out: &Path, name: &
     if linked.windows(needle.len()).any(|w| w == needle.as_bytes()) {
         return None;
     }
-    path.parent().map(Path::to_path_buf)
+    Some(path)
 }
 
 fn try_run(cmd: &mut Command) -> Result<(), String> {

@@ -12,7 +12,10 @@ use proc_macro::TokenStream;
 
 mod bridge;
 mod ffi;
+// Reads span positions (Rust 1.88); the feature is for this repository's
+// tests, which run on a newer toolchain than the crate needs.
 #[cfg(feature = "bridge-test")]
+#[allow(clippy::incompatible_msrv)]
 mod round_trip;
 #[cfg(test)]
 mod table_test;
@@ -37,6 +40,42 @@ mod wire;
 //     pub fn name(input: TokenStream) -> TokenStream {
 //         bridge::function_like("name", input)
 //     }
+
+#[doc = include_str!("docs/main.md")]
+#[proc_macro_attribute]
+pub fn main(args: TokenStream, item: TokenStream) -> TokenStream {
+    bridge::attribute("main", args, item)
+}
+
+/// The `main` attribute of a `rillo` build with the `rt` feature but without
+/// `rt-multi-thread`; the runtime re-exports it as `main`. Only the
+/// current-thread flavour is available, so write
+/// `#[rillo::main(flavor = "current_thread")]`: without it, or with
+/// `flavor = "multi_thread"`, the attribute reports that the
+/// `rt-multi-thread` feature is disabled.
+///
+#[doc = include_str!("docs/main.md")]
+#[proc_macro_attribute]
+pub fn main_rt(args: TokenStream, item: TokenStream) -> TokenStream {
+    bridge::attribute("main_rt", args, item)
+}
+
+#[doc = include_str!("docs/test.md")]
+#[proc_macro_attribute]
+pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
+    bridge::attribute("test", args, item)
+}
+
+/// The `test` attribute of a `rillo` build with the `rt` feature but without
+/// `rt-multi-thread`; the runtime re-exports it as `test`. The default
+/// current-thread flavour works as usual; `flavor = "multi_thread"` reports
+/// that the `rt-multi-thread` feature is disabled.
+///
+#[doc = include_str!("docs/test.md")]
+#[proc_macro_attribute]
+pub fn test_rt(args: TokenStream, item: TokenStream) -> TokenStream {
+    bridge::attribute("test_rt", args, item)
+}
 
 /// Marks an `async fn` as the program's entry point, to be run on the
 /// runtime.

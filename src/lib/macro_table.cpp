@@ -16,6 +16,10 @@ constexpr MacroDecl function_like(std::string_view name, FunctionLikeEntry entry
 }
 
 constexpr std::array TABLE{
+    attribute("main", entries::main),
+    attribute("main_rt", entries::main_rt),
+    attribute("test", entries::test),
+    attribute("test_rt", entries::test_rt),
     attribute("main_fail", entries::main_fail),
     attribute("test_fail", entries::test_fail),
     function_like("select_priv_declare_output_enum", entries::select_priv_declare_output_enum),
