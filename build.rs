@@ -1,0 +1,215 @@
+//! Compiles the C++ core under src/ into a static archive and links it, and
+//! the C++ runtime when it can, into the proc-macro library, so that rustc
+//! and rust-analyzer load one self-contained library. Needs only a C++20
+//! compiler and `ar`.
+//!
+//! Tools and flags are chosen the way Rust build scripts conventionally do,
+//! for the host (a proc macro always runs on the host, also when the crate
+//! being compiled is cross-compiled): `CXX_<host>`, `CXX_<host with _>`,
+//! `HOST_CXX`, `CXX`, else `c++`; flags from `CXXFLAGS_<host>`, ...,
+//! `CXXFLAGS`, appended after ours; the archiver from `AR_<host>`, ..., else
+//! `ar`.
+//!
+//! Every `src/**/*.cpp` is compiled except test-only code: files under a
+//! directory named `testing`, which the `bridge-test` feature adds.
+
+use std::env;
+use std::fs;
+use std::path::{Path, PathBuf};
+use std::process::Command;
+use std::sync::atomic::{AtomicUsize, Ordering};
+use std::sync::Mutex;
+use std::thread;
+
+const BASE_FLAGS: &[&str] = &["-std=c++20", "-O2", "-fPIC", "-fvisibility=hidden", "-fvisibility-inlines-hidden"];
+
+fn main() {
+    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
+    let out = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
+    let host = env::var("HOST").expect("HOST");
+    let src = root.join("src");
+    println!("cargo:rerun-if-changed=build.rs");
+    println!("cargo:rerun-if-changed=src");
+
+    let with_testing = env::var_os("CARGO_FEATURE_BRIDGE_TEST").is_some();
+    let cxx = command_words(&lookup(&host, "CXX").unwrap_or_else(|| "c++".to_string()));
+    let ar = command_words(&lookup(&host, "AR").unwrap_or_else(|| "ar".to_string()));
+    let user_flags: Vec<String> =
+        lookup(&host, "CXXFLAGS").map(|f| f.split_whitespace().map(str::to_string).collect()).unwrap_or_default();
+
+    let mut sources = Vec::new();
+    collect_sources(&src, with_testing, &mut sources);
+    sources.sort();
+    let obj_dir = out.join("obj");
+    fs::create_dir_all(&obj_dir).expect("creating the object directory");
+    let objects = compile_all(&cxx, &user_flags, &src, &obj_dir, &sources);
+
+    let archive = out.join("librillo_core.a");
+    let _ = fs::remove_file(&archive);
+    let mut ar_cmd = Command::new(&ar[0]);
+    ar_cmd.args(&ar[1..]).arg("crs").arg(&archive).args(&objects);
+    run(&mut ar_cmd, "archiving the C++ core");
+    println!("cargo:rustc-link-search=native={}", out.display());
+    println!("cargo:rustc-link-lib=static=rillo_core");
+
+    link_cxx_runtime(&cxx, &user_flags, &out, &host);
+}
+
+/// The first of `NAME_<host>`, `NAME_<host with _>`, `HOST_NAME`, `NAME` that
+/// is set.
+fn lookup(host: &str, name: &str) -> Option<String> {
+    let keys =
+        [format!("{}_{}", name, host), format!("{}_{}", name, host.replace('-', "_")), format!("HOST_{}", name), name.to_string()];
+    let mut found = None;
+    for key in &keys {
+        println!("cargo:rerun-if-env-changed={}", key);
+        if found.is_none() {
+            if let Ok(value) = env::var(key) {
+                if !value.trim().is_empty() {
+                    found = Some(value);
+                }
+            }
+        }
+    }
+    found
+}
+
+/// A tool given as a command line (`ccache g++`): program and leading arguments.
+fn command_words(value: &str) -> Vec<String> {
+    let words: Vec<String> = value.split_whitespace().map(str::to_string).collect();
+    assert!(!words.is_empty(), "empty tool name");
+    words
+}
+
+fn collect_sources(dir: &Path, with_testing: bool, out: &mut Vec<PathBuf>) {
+    let entries = fs::read_dir(dir).unwrap_or_else(|e| panic!("reading {}: {}", dir.display(), e));
+    for entry in entries {
+        let path = entry.expect("reading a directory entry").path();
+        if path.is_dir() {
+            if with_testing || path.file_name().map_or(true, |n| n != "testing") {
+                collect_sources(&path, with_testing, out);
+            }
+        } else if path.extension().map_or(false, |e| e == "cpp") {
+            out.push(path);
+        }
+    }
+}
+
+/// Compiles every source on up to NUM_JOBS threads (cargo's -j) and gives
+/// the objects in source order.
+fn compile_all(cxx: &[String], user_flags: &[String], src: &Path, obj_dir: &Path, sources: &[PathBuf]) -> Vec<PathBuf> {
+    let jobs = env::var("NUM_JOBS")
+        .ok()
+        .and_then(|n| n.parse::<usize>().ok())
+        .or_else(|| thread::available_parallelism().ok().map(|n| n.get()))
+        .unwrap_or(1)
+        .max(1)
+        .min(sources.len().max(1));
+    let objects: Vec<PathBuf> = sources
+        .iter()
+        .map(|source| {
+            let relative = source.strip_prefix(src).expect("source under src/");
+            let name = relative.to_string_lossy().replace(['/', '\\'], "-");
+            obj_dir.join(format!("{}.o", name.trim_end_matches(".cpp")))
+        })
+        .collect();
+    let next = AtomicUsize::new(0);
+    let failures = Mutex::new(Vec::new());
+    thread::scope(|scope| {
+        for _ in 0..jobs {
+            scope.spawn(|| loop {
+                let i = next.fetch_add(1, Ordering::Relaxed);
+                if i >= sources.len() {
+                    break;
+                }
+                let mut cmd = Command::new(&cxx[0]);
+                cmd.args(&cxx[1..])
+                    .args(BASE_FLAGS)
+                    .arg("-I")
+                    .arg(src)
+                    .args(user_flags)
+                    .arg("-c")
+                    .arg(&sources[i])
+                    .arg("-o")
+                    .arg(&objects[i]);
+                if let Err(message) = try_run(&mut cmd) {
+                    failures.lock().unwrap().push(message);
+                }
+            });
+        }
+    });
+    let failures = failures.into_inner().unwrap();
+    if !failures.is_empty() {
+        panic!("compiling the C++ core failed:\n{}", failures.join("\n"));
+    }
+    objects
+}
+
+/// Links the C++ standard library statically when its archive can go into a
+/// shared library (checked by linking a probe that throws and catches), else
+/// dynamically.
+fn link_cxx_runtime(cxx: &[String], user_flags: &[String], out: &Path, host: &str) {
+    let libcxx = user_flags.iter().any(|f| f == "-stdlib=libc++") || host.contains("apple") || host.contains("freebsd");
+    let name = if libcxx { "c++" } else { "stdc++" };
+    if let Some(dir) = static_runtime_dir(cxx, user_flags, out, name) {
+        println!("cargo:rustc-link-search=native={}", dir.display());
+        println!("cargo:rustc-link-lib=static={}", name);
+    } else {
+        println!("cargo:warning=linking the C++ runtime lib{} dynamically: no static archive usable in a shared library", name);
+        println!("cargo:rustc-link-lib=dylib={}", name);
+    }
+}
+
+fn static_runtime_dir(cxx: &[String], user_flags: &[String], out: &Path, name: &str) -> Option<PathBuf> {
+    let archive = format!("lib{}.a", name);
+    let printed = Command::new(&cxx[0]).args(&cxx[1..]).args(user_flags).arg(format!("-print-file-name={}", archive)).output().ok()?;
+    let path = PathBuf::from(String::from_utf8(printed.stdout).ok()?.trim());
+    if !path.is_absolute() || !path.exists() {
+        return None;
+    }
+    let probe_src = out.join("runtime_probe.cpp");
+    let probe_lib = out.join("libruntime_probe.so");
+    fs::write(
+        &probe_src,
+        "#include <stdexcept>\n#include <string>\n\
+         extern \"C\" int rillo_probe(int n) { try { throw std::runtime_error(std::to_string(n)); } \
+         catch (const std::exception& e) { return static_cast<int>(std::string(e.what()).size()); } }\n",
+    )
+    .ok()?;
+    let mut cmd = Command::new(&cxx[0]);
+    cmd.args(&cxx[1..])
+        .args(BASE_FLAGS)
+        .args(user_flags)
+        .args(["-shared", "-static-libstdc++", "-Wl,--no-undefined"])
+        .arg(&probe_src)
+        .arg("-o")
+        .arg(&probe_lib);
+    try_run(&mut cmd).ok()?;
+    // The probe must not depend on the shared runtime after all.
+    let linked = fs::read(&probe_lib).ok()?;
+    let needle = format!("lib{}.so", name);
+    if linked.windows(needle.len()).any(|w| w == needle.as_bytes()) {
+        return None;
+    }
+    path.parent().map(Path::to_path_buf)
+}
+
+fn try_run(cmd: &mut Command) -> Result<(), String> {
+    match cmd.output() {
+        Ok(output) if output.status.success() => Ok(()),
+        Ok(output) => Err(format!(
+            "{:?} failed ({}):\n{}{}",
+            cmd,
+            output.status,
+            String::from_utf8_lossy(&output.stdout),
+            String::from_utf8_lossy(&output.stderr)
+        )),
+        Err(error) => Err(format!("{:?} could not be started: {}", cmd, error)),
+    }
+}
+
+fn run(cmd: &mut Command, what: &str) {
+    if let Err(message) = try_run(cmd) {
+        panic!("{} failed: {}", what, message);
+    }
+}

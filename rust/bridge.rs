@@ -1,0 +1,176 @@
+//! The Rust half of the bridge: the compiler's tokens to the wire encoding
+//! and back, with the call's spans kept here in a table whose indices are
+//! the handles the core sees (index 0 is the call site, the core's handle 0).
+//! Both directions are iterative over nesting and linear in the tokens.
+
+use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
+
+use crate::ffi;
+use crate::wire::{self, Event, Reader, Writer};
+
+/// The spans of one call; dropped when the call returns.
+pub struct Spans {
+    table: Vec<Span>,
+}
+
+impl Spans {
+    pub fn new() -> Self {
+        Spans { table: vec![Span::call_site()] }
+    }
+
+    fn add(&mut self, span: Span) -> u32 {
+        let handle = u32::try_from(self.table.len()).expect("more than 2^32 spans in one macro call");
+        self.table.push(span);
+        handle
+    }
+
+    fn get(&self, handle: u32) -> Result<Span, String> {
+        self.table
+            .get(handle as usize)
+            .copied()
+            .ok_or_else(|| format!("malformed token stream: unknown span handle {}", handle))
+    }
+}
+
+/// Runs the attribute macro `name` of the core.
+pub fn attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStream {
+    let mut spans = Spans::new();
+    let args = encode(args, &mut spans).unwrap_or_else(|message| panic!("{}", message));
+    let item = encode(item, &mut spans).unwrap_or_else(|message| panic!("{}", message));
+    finish(ffi::expand(name, &args, &item), &spans)
+}
+
+/// Runs the function-like macro `name` of the core.
+#[allow(dead_code)] // until the table declares a function-like macro
+pub fn function_like(name: &str, input: TokenStream) -> TokenStream {
+    let mut spans = Spans::new();
+    let input = encode(input, &mut spans).unwrap_or_else(|message| panic!("{}", message));
+    finish(ffi::expand(name, &[], &input), &spans)
+}
+
+/// The result's tokens; a failure of the core becomes a panic with its
+/// message, which the compiler reports as the failure of this invocation.
+pub fn finish(result: Result<Vec<u8>, String>, spans: &Spans) -> TokenStream {
+    let bytes = result.unwrap_or_else(|message| panic!("{}", message));
+    decode(&bytes, spans).unwrap_or_else(|message| panic!("rillo-macros internal error: {}", message))
+}
+
+fn delimiter_code(delimiter: Delimiter) -> u8 {
+    match delimiter {
+        Delimiter::Parenthesis => wire::PARENTHESIS,
+        Delimiter::Brace => wire::BRACE,
+        Delimiter::Bracket => wire::BRACKET,
+        Delimiter::None => wire::NONE,
+    }
+}
+
+fn delimiter_of(code: u8) -> Delimiter {
+    match code {
+        wire::PARENTHESIS => Delimiter::Parenthesis,
+        wire::BRACE => Delimiter::Brace,
+        wire::BRACKET => Delimiter::Bracket,
+        _ => Delimiter::None,
+    }
+}
+
+/// The wire encoding of `stream`, its spans added to `spans`; an error for
+/// nesting deeper than the bridge takes.
+pub fn encode(stream: TokenStream, spans: &mut Spans) -> Result<Vec<u8>, String> {
+    let mut out = Writer::default();
+    let mut open = vec![stream.into_iter()];
+    loop {
+        let next = match open.last_mut() {
+            Some(iter) => iter.next(),
+            None => break,
+        };
+        match next {
+            None => {
+                open.pop();
+                if !open.is_empty() {
+                    out.event(&Event::Close);
+                }
+            }
+            Some(TokenTree::Group(group)) => {
+                if open.len() > wire::MAX_DEPTH {
+                    return Err(wire::nesting_message());
+                }
+                let span = spans.add(group.span());
+                let open_span = spans.add(group.span_open());
+                let close_span = spans.add(group.span_close());
+                out.event(&Event::Open {
+                    delimiter: delimiter_code(group.delimiter()),
+                    span,
+                    open: open_span,
+                    close: close_span,
+                });
+                open.push(group.stream().into_iter());
+            }
+            Some(TokenTree::Ident(ident)) => {
+                let printed = ident.to_string();
+                let (raw, text) = match printed.strip_prefix("r#") {
+                    Some(text) => (true, text),
+                    None => (false, printed.as_str()),
+                };
+                out.event(&Event::Ident { raw, text, span: spans.add(ident.span()) });
+            }
+            Some(TokenTree::Punct(punct)) => {
+                let joint = punct.spacing() == Spacing::Joint;
+                out.event(&Event::Punct { ch: punct.as_char(), joint, span: spans.add(punct.span()) });
+            }
+            Some(TokenTree::Literal(literal)) => {
+                let text = literal.to_string();
+                out.event(&Event::Literal { text: &text, span: spans.add(literal.span()) });
+            }
+        }
+    }
+    Ok(out.bytes)
+}
+
+/// The stream that `bytes` encode, every handle looked up in `spans`. A
+/// group takes its whole span: proc_macro can give a new group no other, so
+/// its delimiters' own spans, which the core keeps, end here.
+pub fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
+    let mut reader = Reader::new(bytes);
+    let mut top: Vec<TokenTree> = Vec::new();
+    let mut open: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();
+    while let Some(event) = reader.next_event()? {
+        let tree: TokenTree = match event {
+            Event::Open { delimiter, span, open: open_span, close } => {
+                spans.get(open_span)?;
+                spans.get(close)?;
+                open.push((delimiter_of(delimiter), spans.get(span)?, Vec::new()));
+                continue;
+            }
+            Event::Close => {
+                let (delimiter, span, trees) = open.pop().ok_or("malformed token stream: unbalanced group")?;
+                let mut group = Group::new(delimiter, trees.into_iter().collect());
+                group.set_span(span);
+                group.into()
+            }
+            Event::Ident { raw, text, span } => {
+                let span = spans.get(span)?;
+                if raw {
+                    Ident::new_raw(text, span).into()
+                } else {
+                    Ident::new(text, span).into()
+                }
+            }
+            Event::Punct { ch, joint, span } => {
+                let mut punct = Punct::new(ch, if joint { Spacing::Joint } else { Spacing::Alone });
+                punct.set_span(spans.get(span)?);
+                punct.into()
+            }
+            Event::Literal { text, span } => {
+                let mut literal: Literal =
+                    text.parse().map_err(|_| format!("malformed token stream: invalid literal `{}`", text))?;
+                literal.set_span(spans.get(span)?);
+                literal.into()
+            }
+        };
+        match open.last_mut() {
+            Some((_, _, trees)) => trees.push(tree),
+            None => top.push(tree),
+        }
+    }
+    Ok(top.into_iter().collect())
+}

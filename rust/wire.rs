@@ -1,0 +1,326 @@
+//! The byte encoding in which token streams cross to the C++ core and back;
+//! src/bridge/wire.h documents the format and the core speaks the same.
+//! This half knows nothing of proc_macro, so that it is unit-tested as plain
+//! Rust; `convert` maps it to and from the compiler's tokens.
+
+pub const END: u8 = 0x00;
+pub const GROUP: u8 = 0x01;
+pub const IDENT: u8 = 0x02;
+pub const RAW_IDENT: u8 = 0x03;
+pub const PUNCT_ALONE: u8 = 0x04;
+pub const PUNCT_JOINT: u8 = 0x05;
+pub const LITERAL: u8 = 0x06;
+
+/// Groups nested deeper than this are refused on both sides of the bridge.
+pub const MAX_DEPTH: usize = 2048;
+
+/// The characters a punctuation token may hold.
+pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
+
+/// Delimiters numbered as the core numbers them.
+pub const PARENTHESIS: u8 = 0;
+pub const BRACE: u8 = 1;
+pub const BRACKET: u8 = 2;
+pub const NONE: u8 = 3;
+
+/// One step of a stream: trees in order, a group as its opening, its
+/// contents and its end. Spans are handles into the call's span table.
+#[derive(Debug, Clone, PartialEq, Eq)]
+pub enum Event<'a> {
+    Open { delimiter: u8, span: u32, open: u32, close: u32 },
+    Close,
+    Ident { raw: bool, text: &'a str, span: u32 },
+    Punct { ch: char, joint: bool, span: u32 },
+    Literal { text: &'a str, span: u32 },
+}
+
+#[derive(Default)]
+pub struct Writer {
+    pub bytes: Vec<u8>,
+}
+
+impl Writer {
+    pub fn event(&mut self, event: &Event<'_>) {
+        match *event {
+            Event::Open { delimiter, span, open, close } => {
+                self.bytes.push(GROUP);
+                self.bytes.push(delimiter);
+                self.u32(span);
+                self.u32(open);
+                self.u32(close);
+            }
+            Event::Close => self.bytes.push(END),
+            Event::Ident { raw, text, span } => {
+                self.bytes.push(if raw { RAW_IDENT } else { IDENT });
+                self.u32(span);
+                self.text(text);
+            }
+            Event::Punct { ch, joint, span } => {
+                self.bytes.push(if joint { PUNCT_JOINT } else { PUNCT_ALONE });
+                self.bytes.push(ch as u8);
+                self.u32(span);
+            }
+            Event::Literal { text, span } => {
+                self.bytes.push(LITERAL);
+                self.u32(span);
+                self.text(text);
+            }
+        }
+    }
+
+    fn u32(&mut self, mut value: u32) {
+        while value >= 0x80 {
+            self.bytes.push((value as u8 & 0x7f) | 0x80);
+            value >>= 7;
+        }
+        self.bytes.push(value as u8);
+    }
+
+    fn text(&mut self, text: &str) {
+        let len = u32::try_from(text.len()).expect("token text longer than 4 GiB");
+        self.u32(len);
+        self.bytes.extend_from_slice(text.as_bytes());
+    }
+}
+
+/// Reads events and checks every byte: a malformed stream gives an error
+/// saying what and where, never a panic.
+pub struct Reader<'a> {
+    bytes: &'a [u8],
+    pos: usize,
+    depth: usize,
+}
+
+impl<'a> Reader<'a> {
+    pub fn new(bytes: &'a [u8]) -> Self {
+        Reader { bytes, pos: 0, depth: 0 }
+    }
+
+    /// The next event, `None` at the end of a well-formed stream.
+    pub fn next_event(&mut self) -> Result<Option<Event<'a>>, String> {
+        let start = self.pos;
+        let tag = match self.byte() {
+            Some(tag) => tag,
+            None if self.depth == 0 => return Ok(None),
+            None => return Err(malformed("unterminated group", start)),
+        };
+        let event = match tag {
+            END => {
+                if self.depth == 0 {
+                    return Err(malformed("end of a group that was not opened", start));
+                }
+                self.depth -= 1;
+                Event::Close
+            }
+            GROUP => {
+                let delimiter = self.byte().ok_or_else(|| malformed("truncated group", start))?;
+                if delimiter > NONE {
+                    return Err(malformed("unknown delimiter", start));
+                }
+                let bad = || malformed("bad span of a group", start);
+                let span = self.u32().ok_or_else(bad)?;
+                let open = self.u32().ok_or_else(bad)?;
+                let close = self.u32().ok_or_else(bad)?;
+                if self.depth == MAX_DEPTH {
+                    return Err(nesting_message());
+                }
+                self.depth += 1;
+                Event::Open { delimiter, span, open, close }
+            }
+            IDENT | RAW_IDENT => {
+                let raw = tag == RAW_IDENT;
+                let span = self.u32().ok_or_else(|| malformed("bad span of an identifier", start))?;
+                let text = self.text().ok_or_else(|| malformed("truncated identifier", start))?;
+                let text = std::str::from_utf8(text).map_err(|_| malformed("invalid identifier", start))?;
+                if !is_ident_text(text, raw) {
+                    return Err(malformed("invalid identifier", start));
+                }
+                Event::Ident { raw, text, span }
+            }
+            PUNCT_ALONE | PUNCT_JOINT => {
+                let ch = self.byte().ok_or_else(|| malformed("truncated punctuation", start))?;
+                if ch == 0 || !ch.is_ascii() || !PUNCT_CHARS.as_bytes().contains(&ch) {
+                    return Err(malformed("invalid punctuation character", start));
+                }
+                let span = self.u32().ok_or_else(|| malformed("bad span of a punctuation", start))?;
+                Event::Punct { ch: ch as char, joint: tag == PUNCT_JOINT, span }
+            }
+            LITERAL => {
+                let span = self.u32().ok_or_else(|| malformed("bad span of a literal", start))?;
+                let text = self.text().ok_or_else(|| malformed("truncated literal", start))?;
+                let text = std::str::from_utf8(text).map_err(|_| malformed("invalid literal", start))?;
+                if text.is_empty() {
+                    return Err(malformed("invalid literal", start));
+                }
+                Event::Literal { text, span }
+            }
+            _ => return Err(malformed("unknown tag", start)),
+        };
+        Ok(Some(event))
+    }
+
+    fn byte(&mut self) -> Option<u8> {
+        let byte = *self.bytes.get(self.pos)?;
+        self.pos += 1;
+        Some(byte)
+    }
+
+    fn u32(&mut self) -> Option<u32> {
+        let mut value = 0u32;
+        for shift in (0..35).step_by(7) {
+            let byte = self.byte()?;
+            // The fifth byte may only hold the top four bits of the value.
+            if shift == 28 && byte & 0xf0 != 0 {
+                return None;
+            }
+            value |= u32::from(byte & 0x7f) << shift;
+            if byte & 0x80 == 0 {
+                return Some(value);
+            }
+        }
+        None
+    }
+
+    fn text(&mut self) -> Option<&'a [u8]> {
+        let len = self.u32()? as usize;
+        if len > self.bytes.len() - self.pos {
+            return None;
+        }
+        let text = &self.bytes[self.pos..self.pos + len];
+        self.pos += len;
+        Some(text)
+    }
+}
+
+pub fn nesting_message() -> String {
+    format!("token stream nested deeper than {} groups", MAX_DEPTH)
+}
+
+fn malformed(what: &str, offset: usize) -> String {
+    format!("malformed token stream: {} at byte {}", what, offset)
+}
+
+/// The ASCII part of identifier syntax, as the core checks it; characters
+/// beyond ASCII are left to proc_macro::Ident, which knows Unicode's rules.
+fn is_ident_text(text: &str, raw: bool) -> bool {
+    let first = match text.bytes().next() {
+        Some(first) => first,
+        None => return false,
+    };
+    if first.is_ascii_digit() {
+        return false;
+    }
+    if !text.bytes().all(|b| !b.is_ascii() || b.is_ascii_alphanumeric() || b == b'_') {
+        return false;
+    }
+    !(raw && matches!(text, "_" | "crate" | "self" | "super" | "Self"))
+}
+
+#[cfg(test)]
+mod tests {
+    use super::*;
+
+    fn read_all(bytes: &[u8]) -> Result<Vec<Event<'_>>, String> {
+        let mut reader = Reader::new(bytes);
+        let mut events = Vec::new();
+        while let Some(event) = reader.next_event()? {
+            events.push(event);
+        }
+        Ok(events)
+    }
+
+    fn write_all(events: &[Event<'_>]) -> Vec<u8> {
+        let mut writer = Writer::default();
+        for event in events {
+            writer.event(event);
+        }
+        writer.bytes
+    }
+
+    // The bytes that tests/unit/bridge_codec_test.cpp pins for the core's
+    // encoder: `f(r#r ="a")` with assorted spans.
+    const CORE_BYTES: &[u8] = &[
+        0x02, 1, 1, b'f', 0x01, 0, 3, 4, 5, 0x03, 0xac, 0x02, 1, b'r', 0x05, b'=', 0, 0x06, 2, 3, b'"', b'a', b'"',
+        0x00,
+    ];
+
+    #[test]
+    fn reads_the_cores_encoding() {
+        let events = read_all(CORE_BYTES).unwrap();
+        assert_eq!(
+            events,
+            vec![
+                Event::Ident { raw: false, text: "f", span: 1 },
+                Event::Open { delimiter: PARENTHESIS, span: 3, open: 4, close: 5 },
+                Event::Ident { raw: true, text: "r", span: 300 },
+                Event::Punct { ch: '=', joint: true, span: 0 },
+                Event::Literal { text: "\"a\"", span: 2 },
+                Event::Close,
+            ]
+        );
+        assert_eq!(write_all(&events), CORE_BYTES);
+    }
+
+    #[test]
+    fn round_trip_keeps_every_event() {
+        let events = vec![
+            Event::Punct { ch: '\'', joint: true, span: u32::MAX },
+            Event::Ident { raw: false, text: "ünïcode", span: 1 << 21 },
+            Event::Open { delimiter: BRACE, span: 1 << 28, open: 7, close: 8 },
+            Event::Open { delimiter: NONE, span: 9, open: 9, close: 9 },
+            Event::Literal { text: "r#\"x\"#", span: 10 },
+            Event::Close,
+            Event::Open { delimiter: BRACKET, span: 11, open: 12, close: 13 },
+            Event::Close,
+            Event::Punct { ch: '$', joint: false, span: 0 },
+            Event::Close,
+        ];
+        assert_eq!(read_all(&write_all(&events)).unwrap(), events);
+    }
+
+    #[test]
+    fn malformed_input_is_refused() {
+        let cases: &[(&str, &[u8], &str)] = &[
+            ("unknown tag", &[0x07], "unknown tag at byte 0"),
+            ("end at top level", &[0x02, 0, 1, b'x', 0x00], "end of a group that was not opened at byte 4"),
+            ("unterminated group", &[0x01, 0, 0, 0, 0], "unterminated group"),
+            ("unknown delimiter", &[0x01, 4, 0, 0, 0, 0x00], "unknown delimiter"),
+            ("six-byte varint", &[0x04, b'+', 0x80, 0x80, 0x80, 0x80, 0x80, 0], "bad span of a punctuation"),
+            ("varint past u32", &[0x04, b'+', 0xff, 0xff, 0xff, 0xff, 0x10], "bad span of a punctuation"),
+            ("length past the end", &[0x02, 0, 5, b'a'], "truncated identifier"),
+            ("huge length", &[0x06, 0, 0xff, 0xff, 0xff, 0xff, 0x0f], "truncated literal"),
+            ("letter as punct", &[0x04, b'a', 0], "invalid punctuation character"),
+            ("non-ascii punct", &[0x04, 0xc3, 0], "invalid punctuation character"),
+            ("digit first", &[0x02, 0, 2, b'1', b'a'], "invalid identifier"),
+            ("raw crate", &[0x03, 0, 5, b'c', b'r', b'a', b't', b'e'], "invalid identifier"),
+            ("bad utf-8", &[0x02, 0, 2, 0xc0, 0x80], "invalid identifier"),
+            ("empty literal", &[0x06, 0, 0], "invalid literal"),
+        ];
+        for (name, bytes, message) in cases {
+            let error = read_all(bytes).expect_err(name);
+            assert!(error.contains(message), "{}: {}", name, error);
+            assert!(error.starts_with("malformed token stream: "), "{}: {}", name, error);
+        }
+    }
+
+    #[test]
+    fn nesting_is_bounded() {
+        let nested = |depth: usize| {
+            let mut events = vec![Event::Open { delimiter: PARENTHESIS, span: 0, open: 0, close: 0 }; depth];
+            events.extend(vec![Event::Close; depth]);
+            write_all(&events)
+        };
+        assert_eq!(read_all(&nested(MAX_DEPTH)).unwrap().len(), 2 * MAX_DEPTH);
+        assert_eq!(read_all(&nested(MAX_DEPTH + 1)).unwrap_err(), nesting_message());
+    }
+
+    #[test]
+    fn every_prefix_reads_safely() {
+        let bytes = CORE_BYTES;
+        for n in 0..bytes.len() {
+            if let Ok(events) = read_all(&bytes[..n]) {
+                assert_eq!(write_all(&events), &bytes[..n]);
+            }
+        }
+    }
+}

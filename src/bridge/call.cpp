@@ -1,0 +1,81 @@
+#include "bridge/call.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <new>
+#include <string>
+
+#include "bridge/decode.h"
+#include "bridge/encode.h"
+#include "diag/macro_panic.h"
+
+namespace rillo::bridge {
+namespace {
+
+constexpr std::string_view INTERNAL = "rillo-macros internal error: ";
+constexpr std::string_view OUT_OF_MEMORY = "rillo-macros: out of memory";
+
+// `first` followed by `second` in a buffer of the C allocator, which
+// rillo_buffer_free releases; null data when the allocation fails. Never
+// throws, so that it can report from inside a handler.
+RilloBuffer to_buffer(std::string_view first, std::string_view second = {}) noexcept {
+  std::size_t size = first.size() + second.size();
+  // One spare byte: malloc(0) may give null, and an empty result is valid.
+  auto* data = static_cast<std::uint8_t*>(std::malloc(size + 1));
+  if (data == nullptr) return {nullptr, 0};
+  if (!first.empty()) std::memcpy(data, first.data(), first.size());
+  if (!second.empty()) std::memcpy(data + first.size(), second.data(), second.size());
+  return {data, size};
+}
+
+RilloStatus fail(RilloStatus status, std::string_view first, std::string_view second,
+                 RilloBuffer* out) noexcept {
+  *out = to_buffer(first, second);
+  return status;
+}
+
+// The encoded result, or the error that refused the input.
+Result<std::string> run(const MacroDecl& entry, std::string_view args, std::string_view input) {
+  Result<TokenStream> item = decode(input);
+  if (!item) return std::move(item).error();
+  TokenStream result;
+  if (entry.kind == MacroKind::AttributeMacro) {
+    Result<TokenStream> arguments = decode(args);
+    if (!arguments) return std::move(arguments).error();
+    result = entry.attribute(std::move(*arguments), std::move(*item));
+  } else {
+    result = entry.function_like(std::move(*item));
+  }
+  std::string bytes;
+  encode(result, bytes);
+  return bytes;
+}
+
+}  // namespace
+
+RilloStatus fail(RilloStatus status, std::string_view message, RilloBuffer* out) noexcept {
+  return fail(status, message, {}, out);
+}
+
+RilloStatus call_macro(const MacroDecl& entry, std::string_view args, std::string_view input,
+                       RilloBuffer* out) noexcept {
+  *out = {nullptr, 0};
+  try {
+    Result<std::string> bytes = run(entry, args, input);
+    if (!bytes) return fail(RILLO_ERROR, INTERNAL, bytes.error().message(), out);
+    *out = to_buffer(*bytes);
+    if (out->data == nullptr) return fail(RILLO_ERROR, OUT_OF_MEMORY, out);
+    return RILLO_OK;
+  } catch (const MacroPanic& panic) {
+    return fail(RILLO_PANIC, panic.what(), out);
+  } catch (const std::bad_alloc&) {
+    return fail(RILLO_ERROR, OUT_OF_MEMORY, out);
+  } catch (const std::exception& other) {
+    return fail(RILLO_ERROR, INTERNAL, other.what(), out);
+  } catch (...) {
+    return fail(RILLO_ERROR, INTERNAL, "unknown exception", out);
+  }
+}
+
+}  // namespace rillo::bridge

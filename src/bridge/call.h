@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "bridge/c_api.h"
+#include "lib/macro_table.h"
+
+namespace rillo::bridge {
+
+// Decodes the streams, runs `entry` (the kind says which of its functions),
+// encodes the result into `out`, and turns every failure (bad input, a
+// MacroPanic, exhausted memory, any other exception) into a status with a
+// message in `out`.
+RilloStatus call_macro(const MacroDecl& entry, std::string_view args, std::string_view input,
+                       RilloBuffer* out) noexcept;
+
+// A failure status with `message` in `out`.
+RilloStatus fail(RilloStatus status, std::string_view message, RilloBuffer* out) noexcept;
+
+}  // namespace rillo::bridge

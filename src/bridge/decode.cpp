@@ -1,0 +1,188 @@
+#include "bridge/decode.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/wire.h"
+
+namespace rillo::bridge {
+namespace {
+
+// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or
+// values past U+10FFFF).
+bool is_utf8(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t extra;
+    std::uint32_t min, cp;
+    if ((byte & 0xe0) == 0xc0) {
+      extra = 1, min = 0x80, cp = byte & 0x1f;
+    } else if ((byte & 0xf0) == 0xe0) {
+      extra = 2, min = 0x800, cp = byte & 0x0f;
+    } else if ((byte & 0xf8) == 0xf0) {
+      extra = 3, min = 0x10000, cp = byte & 0x07;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= extra) return false;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xc0) != 0x80) return false;
+      cp = (cp << 6) | (next & 0x3f);
+    }
+    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+    i += extra + 1;
+  }
+  return true;
+}
+
+// The ASCII part of identifier syntax; characters beyond ASCII are left to
+// the compiler, which made the identifier in the first place.
+bool is_ident_text(std::string_view text, bool raw) {
+  if (text.empty()) return false;
+  auto first = static_cast<unsigned char>(text[0]);
+  if (first >= '0' && first <= '9') return false;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    bool ok = byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+              (byte >= '0' && byte <= '9') || byte == '_';
+    if (!ok) return false;
+  }
+  if (raw) {
+    for (std::string_view word : {"_", "crate", "self", "super", "Self"}) {
+      if (text == word) return false;
+    }
+  }
+  return true;
+}
+
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+  bool at_end() const { return pos_ == bytes_.size(); }
+  std::size_t pos() const { return pos_; }
+
+  std::optional<std::uint8_t> byte() {
+    if (at_end()) return std::nullopt;
+    return static_cast<std::uint8_t>(bytes_[pos_++]);
+  }
+
+  std::optional<std::uint32_t> u32() {
+    std::uint32_t value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      std::optional<std::uint8_t> b = byte();
+      if (!b) return std::nullopt;
+      // The fifth byte may only hold the top four bits of the value.
+      if (shift == 28 && (*b & 0xf0) != 0) return std::nullopt;
+      value |= static_cast<std::uint32_t>(*b & 0x7f) << shift;
+      if ((*b & 0x80) == 0) return value;
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string_view> text() {
+    std::optional<std::uint32_t> length = u32();
+    if (!length || *length > bytes_.size() - pos_) return std::nullopt;
+    std::string_view text = bytes_.substr(pos_, *length);
+    pos_ += *length;
+    return text;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t pos_ = 0;
+};
+
+MacroError malformed(std::string_view what, std::size_t offset) {
+  return MacroError::at(Span::call_site(), "malformed token stream: " + std::string(what) + " at byte " +
+                                               std::to_string(offset));
+}
+
+struct OpenGroup {
+  Delimiter delimiter;
+  Span span, open, close;
+  TokenStream stream;
+};
+
+}  // namespace
+
+Result<TokenStream> decode(std::string_view bytes) {
+  Reader in(bytes);
+  TokenStream top;
+  std::vector<OpenGroup> open;  // the groups being read, innermost last
+  auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
+
+  while (!in.at_end()) {
+    const std::size_t start = in.pos();
+    const std::uint8_t tag = *in.byte();
+    switch (tag) {
+      case wire::END: {
+        if (open.empty()) return malformed("end of a group that was not opened", start);
+        OpenGroup done = std::move(open.back());
+        open.pop_back();
+        current().push_back(Group(done.delimiter, std::move(done.stream), done.span, done.open, done.close));
+        break;
+      }
+      case wire::GROUP: {
+        std::optional<std::uint8_t> delimiter = in.byte();
+        if (!delimiter) return malformed("truncated group", start);
+        if (*delimiter > static_cast<std::uint8_t>(Delimiter::None)) return malformed("unknown delimiter", start);
+        std::optional<std::uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
+        if (!span || !open_span || !close_span) return malformed("bad span of a group", start);
+        if (open.size() == wire::MAX_DEPTH) {
+          return MacroError::at(Span::call_site(), "token stream nested deeper than " +
+                                                       std::to_string(wire::MAX_DEPTH) + " groups");
+        }
+        open.push_back({static_cast<Delimiter>(*delimiter), Span::from_handle(*span),
+                        Span::from_handle(*open_span), Span::from_handle(*close_span), {}});
+        break;
+      }
+      case wire::IDENT:
+      case wire::RAW_IDENT: {
+        const bool raw = tag == wire::RAW_IDENT;
+        std::optional<std::uint32_t> span = in.u32();
+        if (!span) return malformed("bad span of an identifier", start);
+        std::optional<std::string_view> text = in.text();
+        if (!text) return malformed("truncated identifier", start);
+        if (!is_utf8(*text) || !is_ident_text(*text, raw)) return malformed("invalid identifier", start);
+        current().push_back(Ident{std::string(*text), raw, Span::from_handle(*span)});
+        break;
+      }
+      case wire::PUNCT_ALONE:
+      case wire::PUNCT_JOINT: {
+        std::optional<std::uint8_t> ch = in.byte();
+        if (!ch) return malformed("truncated punctuation", start);
+        if (*ch == 0 || wire::PUNCT_CHARS.find(static_cast<char>(*ch)) == std::string_view::npos) {
+          return malformed("invalid punctuation character", start);
+        }
+        std::optional<std::uint32_t> span = in.u32();
+        if (!span) return malformed("bad span of a punctuation", start);
+        Spacing spacing = tag == wire::PUNCT_JOINT ? Spacing::Joint : Spacing::Alone;
+        current().push_back(Punct{static_cast<char>(*ch), spacing, Span::from_handle(*span)});
+        break;
+      }
+      case wire::LITERAL: {
+        std::optional<std::uint32_t> span = in.u32();
+        if (!span) return malformed("bad span of a literal", start);
+        std::optional<std::string_view> text = in.text();
+        if (!text) return malformed("truncated literal", start);
+        if (text->empty() || !is_utf8(*text)) return malformed("invalid literal", start);
+        current().push_back(Literal{std::string(*text), Span::from_handle(*span)});
+        break;
+      }
+      default:
+        return malformed("unknown tag", start);
+    }
+  }
+  if (!open.empty()) return malformed("unterminated group", in.pos());
+  return top;
+}
+
+}  // namespace rillo::bridge

@@ -1,0 +1,64 @@
+#include "bridge/encode.h"
+
+#include <vector>
+
+#include "bridge/wire.h"
+
+namespace rillo::bridge {
+namespace {
+
+void put_u32(std::string& out, std::uint32_t value) {
+  while (value >= 0x80) {
+    out += static_cast<char>((value & 0x7f) | 0x80);
+    value >>= 7;
+  }
+  out += static_cast<char>(value);
+}
+
+void put_text(std::string& out, const std::string& text) {
+  put_u32(out, static_cast<std::uint32_t>(text.size()));
+  out += text;
+}
+
+void put_tag(std::string& out, wire::Tag tag) { out += static_cast<char>(tag); }
+
+}  // namespace
+
+void encode(const TokenStream& stream, std::string& out) {
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t index;
+  };
+  std::vector<Frame> frames{{&stream, 0}};
+  while (!frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.index == frame.stream->size()) {
+      frames.pop_back();
+      if (!frames.empty()) put_tag(out, wire::END);
+      continue;
+    }
+    const TokenTree& tree = (*frame.stream)[frame.index++];
+    if (const Group* group = tree.group()) {
+      put_tag(out, wire::GROUP);
+      out += static_cast<char>(group->delimiter());
+      put_u32(out, group->span().handle());
+      put_u32(out, group->span_open().handle());
+      put_u32(out, group->span_close().handle());
+      frames.push_back({&group->stream(), 0});  // invalidates `frame`
+    } else if (const Ident* ident = tree.ident()) {
+      put_tag(out, ident->raw ? wire::RAW_IDENT : wire::IDENT);
+      put_u32(out, ident->span.handle());
+      put_text(out, ident->text);
+    } else if (const Punct* punct = tree.punct()) {
+      put_tag(out, punct->spacing == Spacing::Joint ? wire::PUNCT_JOINT : wire::PUNCT_ALONE);
+      out += punct->ch;
+      put_u32(out, punct->span.handle());
+    } else if (const Literal* literal = tree.literal()) {
+      put_tag(out, wire::LITERAL);
+      put_u32(out, literal->span.handle());
+      put_text(out, literal->text);
+    }
+  }
+}
+
+}  // namespace rillo::bridge

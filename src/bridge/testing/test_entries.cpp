@@ -1,0 +1,51 @@
+#include <array>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "bridge/c_api.h"
+#include "bridge/call.h"
+#include "diag/macro_panic.h"
+#include "lib/macro_table.h"
+
+// Function-like entries that exercise the bridge itself; the crate builds
+// this file only with its `bridge-test` feature.
+namespace rillo::bridge {
+namespace {
+
+// The input as it arrived: the bridge decoded it and encodes it again.
+TokenStream echo(TokenStream input) { return input; }
+
+// Throws what the input names, to show how each failure reaches the compiler.
+TokenStream throw_named(TokenStream input) {
+  std::string_view what = !input.empty() && input[0].ident() ? std::string_view(input[0].ident()->text) : "";
+  if (what == "panic") {
+    std::string message = "bridge test panic";
+    if (input.size() > 1 && input[1].literal()) message = input[1].literal()->text;
+    throw MacroPanic(message);
+  }
+  if (what == "bad_alloc") throw std::bad_alloc();
+  if (what == "runtime_error") throw std::runtime_error("bridge test runtime error");
+  if (what == "other") throw 42;
+  return {};
+}
+
+constexpr std::array TEST_TABLE{
+    MacroDecl{MacroKind::FunctionLikeMacro, "echo", nullptr, echo},
+    MacroDecl{MacroKind::FunctionLikeMacro, "throw", nullptr, throw_named},
+};
+
+}  // namespace
+}  // namespace rillo::bridge
+
+extern "C" RilloStatus rillo_bridge_test_expand(const std::uint8_t* name, std::size_t name_len,
+                                                const std::uint8_t* input, std::size_t input_len,
+                                                RilloBuffer* out) noexcept {
+  std::string_view wanted(reinterpret_cast<const char*>(name), name_len);
+  std::string_view bytes(reinterpret_cast<const char*>(input), input_len);
+  for (const rillo::MacroDecl& entry : rillo::bridge::TEST_TABLE) {
+    if (entry.name == wanted) return rillo::bridge::call_macro(entry, {}, bytes, out);
+  }
+  return rillo::bridge::fail(RILLO_ERROR, "rillo-macros internal error: no such test entry", out);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// The byte encoding in which token streams cross between the compiler-side
+// crate and the core. rust/wire.rs speaks the same format; change both
+// together.
+//
+//   stream := tree*                         (a top-level stream ends with the buffer)
+//   tree   := GROUP delimiter span open close tree* END
+//           | IDENT span text | RAW_IDENT span text
+//           | PUNCT_ALONE ch span | PUNCT_JOINT ch span
+//           | LITERAL span text
+//   text   := length bytes                  (UTF-8)
+//
+// Span handles and lengths are unsigned LEB128 of at most five bytes holding
+// a value below 2^32; a delimiter is one byte numbered as `Delimiter`; a
+// punctuation character is one ASCII byte. The text of an identifier leaves
+// out the `r#` of a raw identifier; a literal's text is its source text.
+namespace rillo::bridge::wire {
+
+enum Tag : std::uint8_t {
+  END = 0x00,
+  GROUP = 0x01,
+  IDENT = 0x02,
+  RAW_IDENT = 0x03,
+  PUNCT_ALONE = 0x04,
+  PUNCT_JOINT = 0x05,
+  LITERAL = 0x06,
+};
+
+// Groups nested deeper than this are refused on either side of the bridge:
+// the core's token trees are freed and compared recursively, and no source a
+// person writes comes near it.
+inline constexpr std::uint32_t MAX_DEPTH = 2048;
+
+// The characters a punctuation token may hold.
+inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
+
+}  // namespace rillo::bridge::wire
