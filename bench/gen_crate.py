@@ -103,7 +103,7 @@ def function(rng, n):
         below += extra
     lines.append("    #[rillo::test]")
     lines += below
-    returns = rng.random() < 0.24
+    returns = rng.random() < 0.24 and not should_panic  # a should_panic test returns ()
     signature = "    async fn t%d()" % n
     if returns:
         signature += " -> " + rng.choice(RESULT_TYPES)
