@@ -107,22 +107,34 @@ def report_micro(median, skipped):
     # Flatness: per-token cost at the largest body against the smallest.
     families = {}
     for name, m in median.items():
-        hit = re.match(r"(.*)/body_tokens:(\d+)$", name)
+        hit = re.match(r"(.*/\w+_tokens):(\d+)$", name)
         if hit and "per_token" in m:
             families.setdefault(hit.group(1), []).append((int(hit.group(2)), m["per_token"]))
     for family, points in sorted(families.items()):
+        if len(points) < 2:
+            continue
         points.sort()
         (small, a), (large, b) = points[0], points[-1]
         r = b / a
         row("target", "%s: per token at %d vs %d tokens" % (family, large, small), seconds(b), seconds(a),
             "%.2f" % r, "flat (≤ 1.5)", verdict(r, 1.5))
-    for name, m in median.items():
-        if name.startswith("BM_entry_test/typical"):
-            row("target", "typical test function, core", seconds(m["time"]), "", "", "< 5 µs",
-                "met" if m["time"] < 5e-6 else "MISSED")
+    for name, what in (("BM_entry_test/typical", "typical test function, macro alone"),
+                       ("BM_bridge_expand_test/typical", "typical test function, decode + macro + encode")):
+        if name in median:
+            t = median[name]["time"]
+            row("target", what, seconds(t), "", "", "< 5 µs", "met" if t < 5e-6 else "MISSED")
 
 
 # ---------------------------------------------------------------- expansion
+
+
+def first_error(text):
+    """The first line of compiler output that says what went wrong."""
+    for line in text.splitlines():
+        if line.startswith("error"):
+            return line.strip()
+    return text.splitlines()[0] if text else "failed"
+
 
 TIME_PASS = re.compile(r"time:\s*([\d.]+);.*\smacro_expand_crate\s*$")
 
@@ -159,7 +171,7 @@ def run_expand(sizes, rounds):
                 expand_once(crate, path)
                 texts[variant] = path.read_text()
         except RuntimeError as error:
-            row("rustc", "N = %d" % functions, "n/a: %s" % str(error).splitlines()[0])
+            row("rustc", "N = %d" % functions, "n/a: " + first_error(str(error)))
             continue
         same = "identical" if texts["plugin"] == texts["baseline"] else "DIFFERENT"
         samples = {"plugin": [], "baseline": []}
@@ -208,7 +220,7 @@ def run_build(rounds):
         try:
             a, b, r = paired(lambda: clean_build(plugin, jobs), lambda: clean_build(baseline, jobs), rounds)
         except RuntimeError as error:
-            row("build", "clean build -j%d" % jobs, "n/a: %s" % str(error).splitlines()[0])
+            row("build", "clean build -j%d" % jobs, "n/a: " + first_error(str(error)))
             continue
         row("build", "clean debug build, -j%d" % jobs, seconds(a), seconds(b), "%.2f" % r,
             "≤ %.0f" % limit, verdict(r, limit))
