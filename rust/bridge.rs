@@ -2,6 +2,14 @@
 //! and back, with the call's spans kept here in a table whose indices are
 //! the handles the core sees (index 0 is the call site, the core's handle 0).
 //! Both directions are iterative over nesting and linear in the tokens.
+//!
+//! Two limits of proc_macro's API, not of the core: a new group can have
+//! one span only, so a group the core returns gets its whole span, and the
+//! spans of its delimiters, which the core keeps, end here. And rustc's
+//! parser reads through an invisible group (`Delimiter::None`) that a macro
+//! builds, unlike the one it put around a `$e:expr` fragment, so `$e * 2`
+//! on `1 + 2` rebuilt by any proc macro reads `1 + 2 * 2`; only a stream
+//! handed back untouched keeps the compiler's own group.
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 

@@ -211,7 +211,7 @@ TEST(BridgeCall, FailuresBecomeStatusAndMessage) {
     return test_expand("throw", input);
   };
   EXPECT_EQ(thrown("panic").status, RILLO_PANIC);
-  EXPECT_EQ(thrown("panic").out, "\"boom\"");
+  EXPECT_EQ(thrown("panic").out, "boom");
   EXPECT_EQ(thrown("bad_alloc").status, RILLO_ERROR);
   EXPECT_EQ(thrown("bad_alloc").out, "rillo-macros: out of memory");
   EXPECT_EQ(thrown("runtime_error").out, "rillo-macros internal error: bridge test runtime error");

@@ -22,7 +22,11 @@ TokenStream throw_named(TokenStream input) {
   std::string_view what = !input.empty() && input[0].ident() ? std::string_view(input[0].ident()->text) : "";
   if (what == "panic") {
     std::string message = "bridge test panic";
-    if (input.size() > 1 && input[1].literal()) message = input[1].literal()->text;
+    if (input.size() > 1 && input[1].literal()) {
+      // The string literal's text without its quotes; escapes stay as written.
+      const std::string& text = input[1].literal()->text;
+      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') message = text.substr(1, text.size() - 2);
+    }
     throw MacroPanic(message);
   }
   if (what == "bad_alloc") throw std::bad_alloc();
