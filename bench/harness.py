@@ -160,6 +160,15 @@ def expand_once(crate, output=None):
     raise RuntimeError("no macro_expand_crate line in -Ztime-passes output of %s" % crate)
 
 
+def run_noise_floor(functions, rounds):
+    """The baseline against itself: how far apart two equal sides come out."""
+    crate = expansion_crate("baseline", functions)
+    expand_once(crate)
+    once = lambda: expand_once(crate)[0]
+    a, b, r = paired(once, once, rounds)
+    row("rustc", "noise floor: baseline against itself, N = %d" % functions, seconds(a), seconds(b), "%.3f" % r)
+
+
 def run_expand(sizes, rounds):
     for functions in sizes:
         crates = {v: expansion_crate(v, functions) for v in ("plugin", "baseline")}
@@ -185,11 +194,67 @@ def run_expand(sizes, rounds):
         a, b, r = paired(lambda: measure("plugin"), lambda: measure("baseline"), count)
         wall_a = statistics.median(w for _, w in samples["plugin"])
         wall_b = statistics.median(w for _, w in samples["baseline"])
-        row("rustc", "macro_expand_crate, N = %d (expanded text %s)" % (functions, same), seconds(a),
-            seconds(b), "%.3f" % r, "≤ 1.10" if functions >= 2000 else "",
-            verdict(r, 1.10) if functions >= 2000 else "")
+        row("rustc", "macro_expand_crate, N = %d (expanded text %s; %s more per function)"
+            % (functions, same, seconds((a - b) / functions)), seconds(a), seconds(b), "%.3f" % r,
+            "≤ 1.10" if functions >= 2000 else "", verdict(r, 1.10) if functions >= 2000 else "")
         row("rustc", "cargo rustc wall, N = %d" % functions, seconds(wall_a), seconds(wall_b),
             "%.3f" % (wall_a / wall_b))
+
+
+CALLGRIND_WRAPPER = """#!/bin/sh
+rustc="$1"; shift
+case " $* " in
+  *" --crate-name suite "*) exec valgrind --tool=callgrind --callgrind-out-file="$RILLO_CALLGRIND_OUT" "$rustc" "$@" ;;
+  *) exec "$rustc" "$@" ;;
+esac
+"""
+# Inclusive instruction counts of these functions of rustc, from callgrind.
+CALLGRIND_FUNCTIONS = {
+    "expand_crate": "<rustc_expand::expand::MacroExpander>::expand_crate",
+    "attribute macros": "<rustc_expand::proc_macro::AttrProcMacro as rustc_expand::base::AttrProcMacro>::expand ",
+}
+
+
+def callgrind_counts(crate):
+    wrapper = WORK / "callgrind-rustc.sh"
+    wrapper.write_text(CALLGRIND_WRAPPER)
+    wrapper.chmod(0o755)
+    out = crate / "callgrind.out"
+    (crate / "suite" / "src" / "lib.rs").touch()
+    env = dict(os.environ, RUSTC_WRAPPER=str(wrapper), RILLO_CALLGRIND_OUT=str(out))
+    cmd = ["cargo", "+nightly", "rustc", "--offline", "-q", "-p", "suite", "--lib", "--profile", "test",
+           "--", "-Zunpretty=expanded"]
+    done = subprocess.run(cmd, cwd=crate, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0 or not out.exists():
+        raise RuntimeError("callgrind run failed in %s:\n%s" % (crate, done.stderr[-3000:]))
+    annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", str(out)], capture_output=True,
+                               text=True).stdout
+    counts = {}
+    for line in annotated.splitlines():
+        hit = re.match(r"\s*([\d,]+) .*PROGRAM TOTALS", line)
+        if hit:
+            counts["rustc total"] = int(hit.group(1).replace(",", ""))
+        for key, needle in CALLGRIND_FUNCTIONS.items():
+            if key not in counts and needle in line:
+                counts[key] = int(line.split()[0].replace(",", ""))
+    return counts
+
+
+def run_callgrind(functions):
+    """Instruction counts: repeatable where wall time drifts."""
+    if not shutil.which("valgrind"):
+        row("rustc", "instructions", "n/a: valgrind not installed")
+        return
+    try:
+        counts = {v: callgrind_counts(expansion_crate(v, functions)) for v in ("plugin", "baseline")}
+    except RuntimeError as error:
+        row("rustc", "instructions, N = %d" % functions, "n/a: " + first_error(str(error)))
+        return
+    for key in ("rustc total", "expand_crate", "attribute macros"):
+        a, b = counts["plugin"].get(key), counts["baseline"].get(key)
+        if a and b:
+            row("rustc", "instructions (callgrind), %s, N = %d" % (key, functions), "%.1f M" % (a / 1e6),
+                "%.1f M" % (b / 1e6), "%.2f" % (a / b))
 
 
 # ---------------------------------------------------------------- build cost
@@ -274,7 +339,10 @@ def main():
         median, skipped, _ = micro(args.micro, 3 if args.quick else 9, "0.05" if args.quick else "0.2")
         report_micro(median, skipped)
     if not args.skip_expand:
+        run_noise_floor(2000, 3 if args.quick else 7)
         run_expand([200, 2000] if args.quick else [200, 2000, 20000], 3 if args.quick else 7)
+        if not args.quick:
+            run_callgrind(200)
     if not args.skip_build:
         run_build(2 if args.quick else 5)
     print_table()
