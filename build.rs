@@ -56,7 +56,7 @@ fn main() {
     println!("cargo:rustc-link-search=native={}", out.display());
     println!("cargo:rustc-link-lib=static=rillo_core");
 
-    link_cxx_runtime(&runtime);
+    link_cxx_runtime(&runtime, &out);
 }
 
 /// The first of `NAME_<host>`, `NAME_<host with _>`, `HOST_NAME`, `NAME` that
@@ -208,10 +208,12 @@ fn compile_one(cxx: &[String], user_flags: &[String], src: &Path, source: &Path,
 /// Links the C++ standard library statically when its archive can go into a
 /// shared library (checked by linking a probe that throws and catches), else
 /// dynamically.
-fn link_cxx_runtime(runtime: &(&'static str, Option<PathBuf>)) {
-    let (name, static_dir) = runtime;
-    if let Some(dir) = static_dir {
-        println!("cargo:rustc-link-search=native={}", dir.display());
+fn link_cxx_runtime(runtime: &(&'static str, Option<PathBuf>), out: &Path) {
+    let (name, archive) = runtime;
+    // A copy in OUT_DIR (already searched), so that the compiler's own
+    // directory, with its other libraries, stays out of the link.
+    let copied = archive.as_ref().and_then(|archive| fs::copy(archive, out.join(format!("lib{}.a", name))).ok());
+    if copied.is_some() {
         println!("cargo:rustc-link-lib=static={}", name);
     } else {
         println!("cargo:warning=linking the C++ runtime lib{} dynamically: no static archive usable in a shared library", name);
@@ -219,15 +221,16 @@ fn link_cxx_runtime(runtime: &(&'static str, Option<PathBuf>)) {
     }
 }
 
-/// The C++ runtime's name and, when its static archive can be linked, the
-/// directory that holds it.
+/// The C++ runtime's name and, when it can be linked statically, its archive.
 fn cxx_runtime(cxx: &[String], user_flags: &[String], out: &Path, host: &str) -> (&'static str, Option<PathBuf>) {
     let libcxx = user_flags.iter().any(|f| f == "-stdlib=libc++") || host.contains("apple") || host.contains("freebsd");
     let name = if libcxx { "c++" } else { "stdc++" };
-    (name, static_runtime_dir(cxx, user_flags, out, name))
+    (name, static_runtime(cxx, user_flags, out, name))
 }
 
-fn static_runtime_dir(cxx: &[String], user_flags: &[String], out: &Path, name: &str) -> Option<PathBuf> {
+/// The static archive of the C++ runtime, if linking it into a shared
+/// library works and really leaves the shared runtime out.
+fn static_runtime(cxx: &[String], user_flags: &[String], out: &Path, name: &str) -> Option<PathBuf> {
     let archive = format!("lib{}.a", name);
     let printed = Command::new(&cxx[0]).args(&cxx[1..]).args(user_flags).arg(format!("-print-file-name={}", archive)).output().ok()?;
     let path = PathBuf::from(String::from_utf8(printed.stdout).ok()?.trim());
@@ -258,7 +261,7 @@ fn static_runtime_dir(cxx: &[String], user_flags: &[String], out: &Path, name: &
     if linked.windows(needle.len()).any(|w| w == needle.as_bytes()) {
         return None;
     }
-    path.parent().map(Path::to_path_buf)
+    Some(path)
 }
 
 fn try_run(cmd: &mut Command) -> Result<(), String> {

@@ -86,12 +86,8 @@ fn delimiter_of(code: u8) -> Delimiter {
 pub fn encode(stream: TokenStream, spans: &mut Spans) -> Result<Vec<u8>, String> {
     let mut out = Writer::default();
     let mut open = vec![stream.into_iter()];
-    loop {
-        let next = match open.last_mut() {
-            Some(iter) => iter.next(),
-            None => break,
-        };
-        match next {
+    while let Some(iter) = open.last_mut() {
+        match iter.next() {
             None => {
                 open.pop();
                 if !open.is_empty() {

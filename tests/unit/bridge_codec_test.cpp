@@ -83,6 +83,8 @@ TEST(BridgeCodec, MalformedInputIsRefused) {
       {"truncated span", bytes({0x01, 0, 0x80}), "bad span of a group"},
       {"six-byte varint", bytes({0x04, '+', 0x80, 0x80, 0x80, 0x80, 0x80, 0x00}), "bad span of a punctuation"},
       {"varint past u32", bytes({0x04, '+', 0xff, 0xff, 0xff, 0xff, 0x10}), "bad span of a punctuation"},
+      {"overlong varint", bytes({0x04, '+', 0x81, 0x00}), "bad span of a punctuation"},
+      {"overlong length", bytes({0x02, 0, 0x81, 0x00, 'x'}), "truncated identifier"},
       {"length past the end", bytes({0x02, 0, 5, 'a', 'b'}), "truncated identifier"},
       {"huge length", bytes({0x06, 0, 0xff, 0xff, 0xff, 0xff, 0x0f}), "truncated literal"},
       {"letter as punct", bytes({0x04, 'a', 0}), "invalid punctuation character"},
