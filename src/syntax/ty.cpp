@@ -8,11 +8,6 @@ namespace rillo::syntax {
 
 namespace {
 
-bool is_string_literal(const Literal& literal) {
-  const std::string& text = literal.text;
-  return !text.empty() && (text[0] == '"' || (text[0] == 'r' && text.size() > 1 && (text[1] == '"' || text[1] == '#')));
-}
-
 bool at_fn_pointer_start(const Cursor& cursor) {
   return cursor.at_keyword("fn") || cursor.at_keyword("unsafe") || cursor.at_keyword("extern");
 }
