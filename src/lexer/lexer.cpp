@@ -14,10 +14,6 @@ namespace {
 using lexer::RawKind;
 using lexer::RawToken;
 
-// Deeper nesting is refused, so that whoever walks the tokens recursively
-// (copies, destructors) stays far from the end of the stack.
-constexpr std::size_t MAX_DEPTH = 1024;
-
 // Line and column (1-based, in characters) of byte offsets, asked for in
 // increasing order; a step back starts over from the beginning.
 class PositionTracker {
@@ -141,8 +137,8 @@ class TreeBuilder {
                                 span(t.start, t.end));
         break;
       case RawKind::Open: {
-        if (frames_.size() > MAX_DEPTH) {
-          return fail("delimiters nested more than " + std::to_string(MAX_DEPTH) + " deep", t.start, t.end);
+        if (frames_.size() > MAX_TOKEN_DEPTH) {  // the top level is a frame too
+          return fail("delimiters nested more than " + std::to_string(MAX_TOKEN_DEPTH) + " deep", t.start, t.end);
         }
         SourceRange range = positions_.range(t.start, t.end);
         frames_.push_back(Frame{source[0], range, make_span(range), {}});

@@ -11,6 +11,16 @@
 
 namespace rillo {
 
+// The deepest nesting of groups that the entry points (the lexer, both halves
+// of the bridge) accept; beyond it they refuse the input with a message.
+// Copying, comparing and destroying a stream recurse once per level of
+// nesting, and this bound keeps that within a small part of the compiler's
+// stack (a few hundred bytes a level when optimised, under 1 KiB unoptimised
+// or sanitised: at most two of the eight megabytes rustc and rust-analyzer
+// give an expansion), while lying far beyond what people or macro expansions
+// write. An expansion may nest a level or two deeper than its input.
+inline constexpr std::size_t MAX_TOKEN_DEPTH = 2048;
+
 // The compiler's numbering of delimiters; `None` is the invisible delimiter
 // that surrounds a substituted macro fragment.
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
