@@ -12,7 +12,10 @@ use proc_macro::TokenStream;
 
 mod bridge;
 mod ffi;
+// Reads span positions (Rust 1.88); the feature is for this repository's
+// tests, which run on a newer toolchain than the crate needs.
 #[cfg(feature = "bridge-test")]
+#[allow(clippy::incompatible_msrv)]
 mod round_trip;
 #[cfg(test)]
 mod table_test;
@@ -38,12 +41,48 @@ mod wire;
 //         bridge::function_like("name", input)
 //     }
 
+#[doc = include_str!("docs/main.md")]
+#[proc_macro_attribute]
+pub fn main(args: TokenStream, item: TokenStream) -> TokenStream {
+    bridge::attribute("main", args, item)
+}
+
+/// The `main` attribute of a `rillo` build with the `rt` feature but without
+/// `rt-multi-thread`; the runtime re-exports it as `main`. Only the
+/// current-thread flavour is available, so write
+/// `#[rillo::main(flavor = "current_thread")]`: without it, or with
+/// `flavor = "multi_thread"`, the attribute reports that the
+/// `rt-multi-thread` feature is disabled.
+///
+#[doc = include_str!("docs/main.md")]
+#[proc_macro_attribute]
+pub fn main_rt(args: TokenStream, item: TokenStream) -> TokenStream {
+    bridge::attribute("main_rt", args, item)
+}
+
+#[doc = include_str!("docs/test.md")]
+#[proc_macro_attribute]
+pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
+    bridge::attribute("test", args, item)
+}
+
+/// The `test` attribute of a `rillo` build with the `rt` feature but without
+/// `rt-multi-thread`; the runtime re-exports it as `test`. The default
+/// current-thread flavour works as usual; `flavor = "multi_thread"` reports
+/// that the `rt-multi-thread` feature is disabled.
+///
+#[doc = include_str!("docs/test.md")]
+#[proc_macro_attribute]
+pub fn test_rt(args: TokenStream, item: TokenStream) -> TokenStream {
+    bridge::attribute("test_rt", args, item)
+}
+
 /// Marks an `async fn` as the program's entry point, to be run on the
 /// runtime.
 ///
 /// This build of `rillo` has neither the `rt` nor the `rt-multi-thread`
 /// feature, so there is no runtime to run it on: the attribute always fails
-/// with "The #[rillo::main] macro requires rt or rt-multi-thread." Enable
+/// with `The #[rillo::main] macro requires rt or rt-multi-thread.` Enable
 /// one of the two features of `rillo` in your `Cargo.toml`.
 #[proc_macro_attribute]
 pub fn main_fail(args: TokenStream, item: TokenStream) -> TokenStream {
@@ -54,7 +93,7 @@ pub fn main_fail(args: TokenStream, item: TokenStream) -> TokenStream {
 ///
 /// This build of `rillo` has neither the `rt` nor the `rt-multi-thread`
 /// feature, so there is no runtime to run it on: the attribute always fails
-/// with "The #[rillo::test] macro requires rt or rt-multi-thread." Enable
+/// with `The #[rillo::test] macro requires rt or rt-multi-thread.` Enable
 /// one of the two features of `rillo` in your `Cargo.toml`.
 #[proc_macro_attribute]
 pub fn test_fail(args: TokenStream, item: TokenStream) -> TokenStream {
@@ -100,12 +139,19 @@ pub fn bridge_round_trip(input: TokenStream) -> TokenStream {
     round_trip::round_trip(input)
 }
 
+/// Test-only: sends the arguments and the item through the core as an
+/// attribute's two streams, which share one span table, checks that both
+/// came back unchanged, and expands to the arguments followed by the item.
+#[cfg(feature = "bridge-test")]
+#[proc_macro_attribute]
+pub fn bridge_round_trip_attribute(args: TokenStream, item: TokenStream) -> TokenStream {
+    round_trip::round_trip_attribute(args, item)
+}
+
 /// Test-only: makes the core throw what the input names (`panic "message"`,
 /// `bad_alloc`, `runtime_error`, `other`), which fails this invocation.
 #[cfg(feature = "bridge-test")]
 #[proc_macro]
 pub fn bridge_throw(input: TokenStream) -> TokenStream {
-    let mut spans = bridge::Spans::new();
-    let bytes = bridge::encode(input, &mut spans).unwrap_or_else(|message| panic!("{}", message));
-    bridge::finish(ffi::bridge_test_expand("throw", &bytes), &spans)
+    bridge::call_function_like(input, |input| ffi::bridge_test_expand("throw", &[], input))
 }

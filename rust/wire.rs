@@ -180,6 +180,10 @@ impl<'a> Reader<'a> {
             }
             value |= u32::from(byte & 0x7f) << shift;
             if byte & 0x80 == 0 {
+                // The shortest form only, so that every stream has one encoding.
+                if shift > 0 && byte == 0 {
+                    return None;
+                }
                 return Some(value);
             }
         }
@@ -272,6 +276,26 @@ mod tests {
         assert_eq!(write_all(&events), CORE_BYTES);
     }
 
+    // The constants the core declares in src/bridge/wire.h are these.
+    #[test]
+    fn constants_match_the_core() {
+        let header = include_str!("../src/bridge/wire.h");
+        let expected = [
+            format!("END = 0x{:02x},", END),
+            format!("GROUP = 0x{:02x},", GROUP),
+            format!("IDENT = 0x{:02x},", IDENT),
+            format!("RAW_IDENT = 0x{:02x},", RAW_IDENT),
+            format!("PUNCT_ALONE = 0x{:02x},", PUNCT_ALONE),
+            format!("PUNCT_JOINT = 0x{:02x},", PUNCT_JOINT),
+            format!("LITERAL = 0x{:02x},", LITERAL),
+            format!("MAX_DEPTH = {};", MAX_DEPTH),
+            format!("PUNCT_CHARS = \"{}\";", PUNCT_CHARS),
+        ];
+        for line in &expected {
+            assert!(header.lines().any(|l| l.trim().ends_with(line.as_str())), "wire.h lacks `{}`", line);
+        }
+    }
+
     #[test]
     fn round_trip_keeps_every_event() {
         let events = vec![
@@ -298,6 +322,7 @@ mod tests {
             ("unknown delimiter", &[0x01, 4, 0, 0, 0, 0x00], "unknown delimiter"),
             ("six-byte varint", &[0x04, b'+', 0x80, 0x80, 0x80, 0x80, 0x80, 0], "bad span of a punctuation"),
             ("varint past u32", &[0x04, b'+', 0xff, 0xff, 0xff, 0xff, 0x10], "bad span of a punctuation"),
+            ("overlong varint", &[0x04, b'+', 0x80, 0x00], "bad span of a punctuation"),
             ("length past the end", &[0x02, 0, 5, b'a'], "truncated identifier"),
             ("huge length", &[0x06, 0, 0xff, 0xff, 0xff, 0xff, 0x0f], "truncated literal"),
             ("letter as punct", &[0x04, b'a', 0], "invalid punctuation character"),
@@ -326,6 +351,39 @@ mod tests {
         assert_eq!(read_all(&nested(MAX_DEPTH + 1)).unwrap().len(), 2 * (MAX_DEPTH + 1));
         assert_eq!(read_all(&nested(deepest)).unwrap().len(), 2 * deepest);
         assert_eq!(read_all(&nested(deepest + 1)).unwrap_err(), output_nesting_message());
+    }
+
+    // Random and mutated input never panics, and what is accepted encodes
+    // back to the same bytes (the encoding is canonical).
+    #[test]
+    fn arbitrary_bytes_are_read_safely() {
+        let mut state = 0x9e37_79b9_7f4a_7c15u64;
+        let mut next = move || {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            state
+        };
+        let mut accepted = 0;
+        for round in 0..20_000 {
+            let mut bytes = if round % 2 == 0 { CORE_BYTES.to_vec() } else { Vec::new() };
+            let len = (next() % 24) as usize;
+            for _ in 0..len {
+                let byte = (next() % 8) as u8; // mostly tags and small values
+                let byte = if next() % 3 == 0 { next() as u8 } else { byte };
+                if bytes.is_empty() || next() % 2 == 0 {
+                    bytes.push(byte);
+                } else {
+                    let at = (next() as usize) % bytes.len();
+                    bytes[at] = byte;
+                }
+            }
+            if let Ok(events) = read_all(&bytes) {
+                accepted += 1;
+                assert_eq!(write_all(&events), bytes);
+            }
+        }
+        assert!(accepted > 100, "too few inputs accepted ({}) to test anything", accepted);
     }
 
     #[test]

@@ -82,7 +82,11 @@ class Reader {
       // The fifth byte may only hold the top four bits of the value.
       if (shift == 28 && (*b & 0xf0) != 0) return std::nullopt;
       value |= static_cast<std::uint32_t>(*b & 0x7f) << shift;
-      if ((*b & 0x80) == 0) return value;
+      if ((*b & 0x80) == 0) {
+        // The shortest form only, so that every stream has one encoding.
+        if (shift > 0 && *b == 0) return std::nullopt;
+        return value;
+      }
     }
     return std::nullopt;
   }

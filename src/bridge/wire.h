@@ -16,8 +16,8 @@
 //           | LITERAL span text
 //   text   := length bytes                  (UTF-8)
 //
-// Span handles and lengths are unsigned LEB128 of at most five bytes holding
-// a value below 2^32; a delimiter is one byte numbered as `Delimiter`; a
+// Span handles and lengths are unsigned LEB128 in their shortest form (so
+// that a stream has exactly one encoding), at most five bytes, below 2^32; a delimiter is one byte numbered as `Delimiter`; a
 // punctuation character is one ASCII byte. The text of an identifier leaves
 // out the `r#` of a raw identifier; a literal's text is its source text.
 namespace rillo::bridge::wire {

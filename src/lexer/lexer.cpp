@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lexer/doc_comment.h"
+#include "lexer/nfc.h"
 #include "lexer/scanner.h"
 #include "lexer/utf8.h"
 
@@ -109,11 +110,12 @@ class TreeBuilder {
   std::optional<MacroError> token(const RawToken& t) {
     std::string_view source = text_.substr(t.start, t.end - t.start);
     switch (t.kind) {
+      // Names are normalized to NFC, as rustc does.
       case RawKind::Ident:
-        out().push_back(Ident{std::string(source), false, span(t.start, t.end)});
+        out().push_back(Ident{unicode::nfc(source), false, span(t.start, t.end)});
         break;
       case RawKind::RawIdent:
-        out().push_back(Ident{std::string(source.substr(2)), true, span(t.start, t.end)});
+        out().push_back(Ident{unicode::nfc(source.substr(2)), true, span(t.start, t.end)});
         break;
       case RawKind::Lifetime:
       case RawKind::RawLifetime: {
@@ -121,7 +123,7 @@ class TreeBuilder {
         Span s = span(t.start, t.end);
         bool raw = t.kind == RawKind::RawLifetime;
         out().push_back(Punct{'\'', Spacing::Joint, s});
-        out().push_back(Ident{std::string(source.substr(raw ? 3 : 1)), raw, s});
+        out().push_back(Ident{unicode::nfc(source.substr(raw ? 3 : 1)), raw, s});
         break;
       }
       case RawKind::Literal:

@@ -8,8 +8,6 @@ namespace rillo::syntax {
 
 namespace {
 
-bool at_lone_colon(const Cursor& cursor) { return cursor.at_punct(':') && !cursor.at_joint_puncts("::"); }
-
 // `'a + 'b + …` after a `:`, a trailing `+` allowed.
 void skip_lifetime_bounds(Cursor& cursor) {
   while (at_lifetime(cursor)) {
@@ -19,7 +17,17 @@ void skip_lifetime_bounds(Cursor& cursor) {
   }
 }
 
+// `[const]`, the newer spelling of `~const`.
+bool at_bracketed_const(const Cursor& cursor) {
+  if (cursor.at_group(Delimiter::Bracket) == nullptr) return false;
+  Cursor inner = cursor.enter_group();
+  if (!inner.at_keyword("const")) return false;
+  inner.bump();
+  return inner.eof();
+}
+
 bool at_bound_start(const Cursor& cursor) {
+  if (at_bracketed_const(cursor)) return true;
   if (at_lifetime(cursor) || cursor.at_punct('?') || cursor.at_punct('~') || cursor.at_punct('!')) return true;
   if (cursor.at_group(Delimiter::Parenthesis)) return true;
   for (std::string_view word : {"for", "const", "async", "use"})
@@ -57,7 +65,7 @@ Status skip_trait_bound(Cursor& cursor, int depth) {
     cursor.bump();
     if (!cursor.at_keyword("const")) return cursor.error("expected `const`");
     cursor.bump();
-  } else if (cursor.at_keyword("const")) {
+  } else if (cursor.at_keyword("const") || at_bracketed_const(cursor)) {
     cursor.bump();
   }
   if (cursor.at_keyword("async")) cursor.bump();
@@ -131,8 +139,9 @@ Status skip_generic_params(Cursor& cursor, int depth) {
   return ok_status();
 }
 
-// `'a: 'b + 'c` or `for<'a> T: Bound + …`.
+// `'a: 'b + 'c` or `for<'a> T: Bound + …`, attributes before either.
 Status skip_where_predicate(Cursor& cursor) {
+  RILLO_TRY(skip_outer_attributes(cursor));
   if (at_lifetime(cursor)) {
     RILLO_TRY(skip_lifetime(cursor));
     if (!at_lone_colon(cursor)) return cursor.error("expected `:`");
@@ -199,7 +208,7 @@ Result<std::optional<WhereClause>> parse_where_clause(Cursor& cursor) {
   if (!cursor.at_keyword("where")) return std::optional<WhereClause>{};
   Cursor ahead = cursor;
   ahead.bump();
-  while (at_lifetime(ahead) || at_type_start(ahead)) {
+  while (at_lifetime(ahead) || at_type_start(ahead) || ahead.at_punct('#')) {
     RILLO_TRY(skip_where_predicate(ahead));
     if (!ahead.at_punct(',')) break;
     ahead.bump();

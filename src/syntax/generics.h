@@ -34,7 +34,7 @@ Result<std::optional<WhereClause>> parse_where_clause(Cursor& cursor);
 // Parts shared with types and paths, for syntax nested `depth` levels deep.
 bool at_lifetime(const Cursor& cursor);
 Status skip_lifetime(Cursor& cursor);
-// `for<'a, …>`; the cursor stands at `for`.
+// `for<'a, …>`; the cursor stands at `for` (or another word before `<`).
 Status skip_for_lifetimes(Cursor& cursor, int depth);
 // Bounds joined by `+` (possibly none, a trailing `+` allowed); with
 // `allow_plus` false, at most one bound.

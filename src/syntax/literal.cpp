@@ -68,6 +68,8 @@ LitKind classify(std::string_view text) {
   if (starts_with(text, "b'")) return LitKind::Byte;
   if (text[0] == '\'') return LitKind::Char;
   if (is_digit(text[0])) return split_number(text).is_float ? LitKind::Float : LitKind::Int;
+  // A negative number made as one token by another macro (`-1i32`).
+  if (text[0] == '-' && text.size() > 1 && is_digit(text[1])) return classify(text.substr(1));
   return LitKind::Unclassified;
 }
 
@@ -185,7 +187,7 @@ std::string_view Lit::suffix() const {
   switch (kind_) {
     case LitKind::Int:
     case LitKind::Float:
-      return split_number(text).suffix;
+      return split_number(text[0] == '-' ? text.substr(1) : text).suffix;
     case LitKind::Str:
     case LitKind::ByteStr:
     case LitKind::Byte:
@@ -207,6 +209,7 @@ Result<std::string> Lit::str_value() const {
 
 Result<std::uint64_t> Lit::int_value() const {
   if (kind_ != LitKind::Int) return MacroError::at(span(), "invalid digit found in string");
+  if (text()[0] == '-') return MacroError::at(span(), "invalid digit found in string");
   NumberParts parts = split_number(text());
   std::uint64_t value = 0;
   bool any = false;

@@ -52,7 +52,8 @@ Result<Path> parse_mod_path(Cursor& cursor, bool any_word) {
     take(c, path.tokens);
   }
   const Ident* first = c.at_ident();
-  if (first == nullptr) return c.error("expected identifier");
+  // `_` is no identifier, though it is lexed as one.
+  if (first == nullptr || (!any_word && !first->raw && first->text == "_")) return c.error("expected identifier");
   if (!is_segment(*first, any_word)) return c.error("expected identifier, found keyword `" + first->text + "`");
   path.segments.push_back({*first, false});
   take(c, path.tokens);
@@ -60,7 +61,9 @@ Result<Path> parse_mod_path(Cursor& cursor, bool any_word) {
     take(c, path.tokens);
     take(c, path.tokens);
     const Ident* ident = c.at_ident();
-    if (ident == nullptr || !is_segment(*ident, any_word)) return c.error("expected path segment after `::`");
+    if (ident == nullptr || !is_segment(*ident, any_word) || (!any_word && !ident->raw && ident->text == "_")) {
+      return c.error("expected path segment after `::`");
+    }
     path.segments.push_back({*ident, false});
     take(c, path.tokens);
   }

@@ -62,8 +62,6 @@ class Printer {
         word(ident->raw ? "r#" + ident->text : ident->text);
       } else if (const Literal* literal = tree.literal()) {
         word(literal->text);
-        after_plain_integer_ = literal->text.find_first_not_of("0123456789_") == std::string::npos ||
-                               literal->text.back() == '.';
       } else if (const Punct* punct = tree.punct()) {
         this->punct(*punct);
       }
@@ -73,10 +71,8 @@ class Printer {
  private:
   Prev prev_ = Prev::Start;
   char last_punct_ = 0;
-  // The last token is a decimal integer without suffix or a float ending in
-  // `.`, which a `.` written right after it would change (`1 .` is not `1.`,
-  // `1. .` not `1..`).
-  bool after_plain_integer_ = false;
+  bool after_number_ = false;  // the last token printed was a number literal
+  bool number_ends_with_dot_ = false;  // …such as `1.`
 
   bool last_was_bang_or_hash() const {
     return (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) && (last_punct_ == '!' || last_punct_ == '#');
@@ -87,19 +83,21 @@ class Printer {
   }
 
   void word(const std::string& text) {
-    after_plain_integer_ = false;
     space_before(prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter);
     out += text;
     prev_ = Prev::Word;
+    after_number_ = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    number_ends_with_dot_ = after_number_ && text.back() == '.';
   }
 
   void punct(const Punct& p) {
-    bool after_integer = after_plain_integer_;
-    after_plain_integer_ = false;
     bool tight = prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter;
     // No space before separators and the method-call dot.
-    if (p.ch == ',' || p.ch == ';' || (p.ch == '.' && !(after_integer && prev_ == Prev::Word))) {
-      tight = tight || prev_ != Prev::Start;
+    if (p.ch == ',' || p.ch == ';' || p.ch == '.') tight = tight || prev_ != Prev::Start;
+    // `1 .0` and `1. ..` would read back as other numbers; `0..5` would not.
+    if (p.ch == '.' && prev_ == Prev::Word && after_number_ &&
+        (p.spacing == Spacing::Alone || number_ends_with_dot_)) {
+      tight = false;
     }
     // `x: T` and `a::b`: a colon hugs the word before it.
     if (p.ch == ':' && (prev_ == Prev::Word || prev_ == Prev::Group)) tight = true;

@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"x '\\n", "unterminated character literal", "1:3-1:4"},
                       ErrorCase{"''", "empty character literal", "1:2-1:2"},
                       ErrorCase{"'ab'", "character literal may only contain one codepoint", "1:1-1:5"},
+                      ErrorCase{"x b'ab'", "character literal may only contain one codepoint", "1:3-1:8"},
                       ErrorCase{"'\t'", "character constant must be escaped: `\\t`", "1:2-1:3"},
                       ErrorCase{"'''", "character constant must be escaped: `'`", "1:2-1:3"},
                       ErrorCase{"b'é'", "non-ASCII character in byte literal", "1:3-1:4"},

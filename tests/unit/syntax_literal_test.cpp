@@ -21,7 +21,8 @@ TEST(Literal, Kinds) {
       {"1", LitKind::Int},           {"0x1f32", LitKind::Int},        {"1_000u64", LitKind::Int},
       {"0b1e3", LitKind::Int},       {"1e3", LitKind::Float},         {"1f32", LitKind::Float},
       {"1.5", LitKind::Float},       {"1.", LitKind::Float},          {"2.5E-3_f64", LitKind::Float},
-      {"1e_3", LitKind::Float},      {"1ex", LitKind::Int},
+      {"1e_3", LitKind::Float},      {"1ex", LitKind::Int},           {"-1i32", LitKind::Int},
+      {"-1.5", LitKind::Float},      {"-", LitKind::Unclassified},
   };
   for (const Case& c : cases) EXPECT_EQ(lit_of(c.text).kind(), c.kind) << c.text;
   EXPECT_EQ(Lit(TokenTree(Ident{"true", false, s(1)})).kind(), LitKind::Bool);
@@ -78,6 +79,7 @@ TEST(Literal, IntegerValues) {
   EXPECT_FALSE(lit_of("0b102").int_value().ok());
   EXPECT_FALSE(lit_of("0x").int_value().ok());
   EXPECT_FALSE(lit_of("1e3").int_value().ok());
+  EXPECT_EQ(lit_of("-1").int_value().error().message(), "invalid digit found in string");
 }
 
 TEST(Literal, ParseFromCursorKeepsTheToken) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "lexer/lexer.h"
+#include "lexer/source_map.h"
 #include "syntax/meta.h"
 #include "syntax_test_tokens.h"
 #include "tokens/print.h"
@@ -122,6 +125,18 @@ TEST(MetaList, ItemShapes) {
   EXPECT_EQ(printed.back().span(), s(19));
 }
 
+TEST(MetaList, KeywordNamesThatArePathSegments) {
+  auto list = parse_meta_list(toks("crate = \"::rillo\", self, r#async = 1"));
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list->size(), 3u);
+  EXPECT_EQ((*list)[0].kind, MetaKind::NameValue);
+  EXPECT_TRUE((*list)[0].path.is_ident());
+  EXPECT_EQ((*list)[0].path.get_ident()->text, "crate");
+  EXPECT_EQ((*list)[0].value->lit()->str_value().value(), "::rillo");
+  EXPECT_EQ((*list)[1].kind, MetaKind::Path);
+  EXPECT_TRUE((*list)[2].path.get_ident()->raw);
+}
+
 TEST(MetaList, SyntaxErrorsAndTheirSpans) {
   const Span call_site = Span::call_site();
   struct Case {
@@ -135,6 +150,8 @@ TEST(MetaList, SyntaxErrorsAndTheirSpans) {
       {", a", "expected identifier", s(1)},
       {":: 1", "expected identifier", s(3)},
       {"(a)", "expected identifier", s(1)},
+      {"_ = 1", "expected identifier", s(1)},
+      {"a::_", "expected path segment after `::`", s(4)},
       {"::", "unexpected end of input, expected identifier", call_site},
       {"fn = 1", "expected identifier, found keyword `fn`", s(1)},
       {"::async", "expected identifier, found keyword `async`", s(3)},
@@ -195,6 +212,65 @@ TEST(MetaList, DeepNestingIsRefusedNotOverflowed) {
   std::string angles = "a = x as ";
   for (int i = 0; i < 5000; ++i) angles += "V<";
   EXPECT_EQ(items(angles), "error: nesting too deep");
+}
+
+}  // namespace
+}  // namespace rillo::syntax
+
+namespace rillo::syntax {
+namespace {
+
+// Random sequences of the tokens that steer the scanner: every one must end,
+// with a list or an error, and a list must hold exactly the input's tokens
+// between its commas.
+TEST(MetaList, RandomInputsEndWithAListOrAnError) {
+  const char* words[] = {"a", "=", "|", "||", "<", ">", "->", ",", "if", "else", "match", "while", "for", "in",
+                         "let", "as", "::", "{}", "()", "[]", "#", "!", "'a", ":", "..", ".", "1", "\"s\"",
+                         "move", "async", "return", "break", "&", "-", "?", "fn", "dyn", "Fn", "loop", "unsafe"};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u; };
+  for (int round = 0; round < 3000; ++round) {
+    std::string src = "x = ";
+    int length = static_cast<int>(next() % 24);
+    for (int i = 0; i < length; ++i) src += std::string(words[(next() >> 8) % std::size(words)]) + " ";
+    TokenStream args = test_tokens::toks(src);
+    auto list = parse_meta_list(args);
+    if (!list.ok()) continue;
+    std::size_t trees = 0;
+    for (const Meta& meta : *list) {
+      TokenStream out;
+      meta.to_tokens(out);
+      trees += out.size();
+    }
+    EXPECT_EQ(trees + list->size() - 1 + (is_punct(args.back(), ',') ? 1 : 0), args.size()) << src;
+  }
+}
+
+}  // namespace
+}  // namespace rillo::syntax
+
+namespace rillo::syntax {
+namespace {
+
+// Expressions that rustc reads as one expression fragment before a `,`.
+TEST(MetaList, ValuesEndWhereTheCompilersExpressionsEnd) {
+  std::ifstream in(std::string(RILLO_TEST_DATA_DIR) + "/syntax/expression_extents.txt");
+  ASSERT_TRUE(in.good());
+  int checked = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    ++checked;
+    std::string src = "a = " + line + ", next";
+    SourceMap map;
+    auto args = lex(src, map);
+    ASSERT_TRUE(args.ok()) << line;
+    auto list = parse_meta_list(*args);
+    ASSERT_TRUE(list.ok()) << line << ": " << list.error().message();
+    ASSERT_EQ(list->size(), 2u) << line;
+    auto value = lex(line, map);
+    EXPECT_EQ(to_string((*list)[0].value->tokens()), to_string(*value)) << line;
+  }
+  EXPECT_GT(checked, 50);
 }
 
 }  // namespace

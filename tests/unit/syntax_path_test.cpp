@@ -155,3 +155,44 @@ TEST(SyntaxPath, DeepNestingIsRefusedNotOverflowed) {
 
 }  // namespace
 }  // namespace rillo::syntax
+
+namespace rillo::syntax {
+namespace {
+
+// A fragment substituted by a declarative macro arrives in an invisible
+// group; a node read over the whole group keeps it, one read over a part of
+// it keeps the tokens it read.
+TEST(SyntaxPath, InvisibleGroupsSurviveWhenReadWhole) {
+  TokenStream inner = test::lex_test("a::b");
+  TokenStream input{Group(Delimiter::None, inner), Punct{',', Spacing::Alone, Span::from_handle(9)}};
+  TokenBuffer buffer(input);
+  Cursor cursor(buffer);
+  auto path = parse_path(cursor, PathStyle::Type);
+  ASSERT_TRUE(path.ok());
+  EXPECT_EQ(path->tokens, TokenStream{input[0]});
+  EXPECT_EQ(path->segments.size(), 2u);
+  EXPECT_TRUE(cursor.at_punct(','));
+
+  // `x::` then a fragment holding `y z`: the path ends inside the fragment.
+  TokenStream partial{Ident{"x", false, Span::from_handle(1)}, Punct{':', Spacing::Joint, Span::from_handle(2)},
+                      Punct{':', Spacing::Alone, Span::from_handle(3)},
+                      Group(Delimiter::None, TokenStream{Ident{"y", false, Span::from_handle(4)},
+                                                         Ident{"z", false, Span::from_handle(5)}})};
+  TokenBuffer partial_buffer(partial);
+  Cursor partial_cursor(partial_buffer);
+  auto cut = parse_path(partial_cursor, PathStyle::Type);
+  ASSERT_TRUE(cut.ok());
+  EXPECT_EQ(to_string(cut->tokens), "x::y");
+  EXPECT_EQ(cut->tokens.size(), 4u);
+
+  // A fragment nested in a fragment, read whole, both kept.
+  TokenStream nested{Group(Delimiter::None, TokenStream{Group(Delimiter::None, test::lex_test("Vec<u8>"))})};
+  TokenBuffer nested_buffer(nested);
+  Cursor nested_cursor(nested_buffer);
+  auto whole = parse_path(nested_cursor, PathStyle::Type);
+  ASSERT_TRUE(whole.ok());
+  EXPECT_EQ(whole->tokens, nested);
+}
+
+}  // namespace
+}  // namespace rillo::syntax

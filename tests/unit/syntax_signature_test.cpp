@@ -51,6 +51,10 @@ TEST(SyntaxSignature, ReadsSignaturesUpToTheBody) {
        nullptr},
       {"fn f() where {}", "{}", "f", false, 0, nullptr},
       {"fn f<F: async FnOnce() -> u8>() {}", "{}", "f", false, 0, nullptr},
+      // Forms only nightly accepts: still never refused.
+      {"fn f<T: [const] Tr + const Tr + ~const Tr + !Send>() where #[cfg(x)] T: Tr, T::f(..): Send {}", "{}", "f",
+       false, 0, nullptr},
+      {"fn f(x: unsafe<'a> &'a u8) -> Tr<N = 3, method(..): Send> {}", "{}", "f", false, 1, "Tr<N = 3, method(..): Send>"},
       {"fn f(self) {}", "{}", "f", false, 1, nullptr},
       {"fn f(mut self, &self, &'a mut self, self: Box<Self>, mut self: Pin<&mut Self>) {}", "{}", "f", false, 5,
        nullptr},

@@ -31,7 +31,7 @@ fn main() {
     // A target directory of its own: the cargo running this test holds the
     // lock on its own.
     let build_dir = target.join("ui-build");
-    let bless = env::var_os("RILLO_BLESS").map_or(false, |v| v == "1");
+    let bless = env::var_os("RILLO_BLESS").is_some_and(|v| v == "1");
     let filter = env::var("RILLO_UI_FILTER").unwrap_or_default();
 
     let mut failures = Vec::new();
@@ -40,7 +40,7 @@ fn main() {
     for feature_dir in sorted_entries(&e2e.join("ui")).into_iter().filter(|p| p.is_dir()) {
         let cases: Vec<PathBuf> = sorted_entries(&feature_dir)
             .into_iter()
-            .filter(|p| p.extension().map_or(false, |e| e == "rs"))
+            .filter(|p| p.extension().is_some_and(|e| e == "rs"))
             .filter(|p| p.to_string_lossy().contains(&filter))
             .collect();
         if cases.is_empty() {
@@ -52,9 +52,9 @@ fn main() {
         plugins.push(artifacts.plugin.clone());
         let out_dir = build_dir.join("cases").join(&name);
         fs::create_dir_all(&out_dir).unwrap();
-        for case in cases {
+        for (case, result) in run_all(&cases, &artifacts, &out_dir, bless) {
             ran += 1;
-            match run_case(&case, &artifacts, &out_dir, bless) {
+            match result {
                 Ok(()) => println!("ui {} ... ok", display(&e2e, &case)),
                 Err(message) => {
                     println!("ui {} ... FAILED", display(&e2e, &case));
@@ -137,6 +137,26 @@ fn artifact(messages: &str, name: &str, suffix: &str) -> PathBuf {
         }
     }
     panic!("cargo reported no {} file for {}", suffix, name);
+}
+
+/// Runs the cases on a few threads; results in the cases' order.
+fn run_all(cases: &[PathBuf], artifacts: &Artifacts, out_dir: &Path, bless: bool) -> Vec<(PathBuf, Result<(), String>)> {
+    let threads = std::thread::available_parallelism().map_or(1, |n| n.get()).min(8).min(cases.len());
+    let next = std::sync::atomic::AtomicUsize::new(0);
+    let results = std::sync::Mutex::new(Vec::new());
+    std::thread::scope(|scope| {
+        for _ in 0..threads {
+            scope.spawn(|| loop {
+                let i = next.fetch_add(1, std::sync::atomic::Ordering::Relaxed);
+                let Some(case) = cases.get(i) else { break };
+                let result = run_case(case, artifacts, out_dir, bless);
+                results.lock().unwrap().push((i, case.clone(), result));
+            });
+        }
+    });
+    let mut results = results.into_inner().unwrap();
+    results.sort_by_key(|(i, _, _)| *i);
+    results.into_iter().map(|(_, case, result)| (case, result)).collect()
 }
 
 fn run_case(case: &Path, artifacts: &Artifacts, out_dir: &Path, bless: bool) -> Result<(), String> {
@@ -292,8 +312,13 @@ fn diff(expected: &str, actual: &str) -> String {
 }
 
 /// The plug-in must not need the shared C++ runtime (checked with `ldd`
-/// where there is one).
+/// where there is one; RILLO_ALLOW_SHARED_CXX_RUNTIME=1 skips the check).
 fn check_self_contained(plugin: &Path) -> Result<(), String> {
+    // For toolchains whose static C++ runtime cannot go into a shared
+    // library, where build.rs falls back to the shared one (and says so).
+    if env::var_os("RILLO_ALLOW_SHARED_CXX_RUNTIME").is_some() {
+        return Ok(());
+    }
     let output = match Command::new("ldd").arg(plugin).output() {
         Ok(output) if output.status.success() => output,
         _ => {

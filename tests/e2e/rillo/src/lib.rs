@@ -4,10 +4,10 @@
 //! the calling thread, and the builder records what it was asked to build.
 
 // The entry attributes, chosen by the enabled features.
-//
-// With `rt-multi-thread`:            pub use rillo_macros::{main, test};
-// With `rt` only:                    pub use rillo_macros::{main_rt as main, test_rt as test};
-// These two lines go here once the plug-in declares those macros.
+#[cfg(feature = "rt-multi-thread")]
+pub use rillo_macros::{main, test};
+#[cfg(all(feature = "rt", not(feature = "rt-multi-thread")))]
+pub use rillo_macros::{main_rt as main, test_rt as test};
 #[cfg(not(feature = "rt"))]
 pub use rillo_macros::{main_fail as main, test_fail as test};
 

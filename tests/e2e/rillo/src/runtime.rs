@@ -32,7 +32,7 @@ pub struct BuildRecord {
 }
 
 thread_local! {
-    static BUILDS: RefCell<Vec<BuildRecord>> = RefCell::new(Vec::new());
+    static BUILDS: RefCell<Vec<BuildRecord>> = const { RefCell::new(Vec::new()) };
 }
 
 /// The builds made on this thread so far, oldest first; clears the record.
