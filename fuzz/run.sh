@@ -30,11 +30,12 @@ run_one() {
   local name=$1; shift
   local short=${name#fuzz_}
   mkdir -p "$corpus/$short"
-  local seeds=()
+  local seeds=() dict=()
   [ -d "fuzz/seeds/$short" ] && seeds+=("fuzz/seeds/$short")
+  case $short in lexer | macros) dict=(-dict=fuzz/rust.dict) ;; esac
   "$build/fuzz/$name" "$corpus/$short" "${seeds[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-    -print_final_stats=1 -artifact_prefix="$findings/$short-" "$@" \
+    -print_final_stats=1 -artifact_prefix="$findings/$short-" "${dict[@]}" "$@" \
     >"$logs/$short.log" 2>&1
 }
 
