@@ -458,14 +458,54 @@ Violation check_clean_pattern(FunctionLikeEntry clean, const TokenStream& input,
   return std::nullopt;
 }
 
+Violation check_output_enum(FunctionLikeEntry declare, const TokenStream& input) {
+  std::string expected_panic;
+  std::string expected;
+  const Group* group = input.empty() ? nullptr : input[0].group();
+  if (group == nullptr) {
+    expected_panic = "unexpected macro input";
+  } else if (std::size_t n = group->stream().size(); n > 64) {
+    expected_panic = "up to 64 branches supported";
+  } else {
+    std::string params, variants;
+    for (std::size_t i = 0; i < n; ++i) {
+      std::string name = "_" + std::to_string(i);
+      params += (i == 0 ? "" : ", ") + name;
+      variants += name + "(" + name + "), ";
+    }
+    const char* mask = n <= 8 ? "u8" : n <= 16 ? "u16" : n <= 32 ? "u32" : "u64";
+    // Spaced so that every punctuation character lexes alone.
+    expected = "pub(super) enum Out < " + params + " > { " + variants + "Disabled, } pub(super) type Mask = " + mask + " ;";
+  }
+  TokenStream output;
+  try {
+    output = declare(input);
+  } catch (const MacroPanic& panic) {
+    if (panic.what() == expected_panic) return std::nullopt;
+    return "the output enum panicked with \"" + std::string(panic.what()) + "\" on " + describe(input);
+  }
+  if (!expected_panic.empty()) return "the output enum did not panic with \"" + expected_panic + "\" on " + describe(input);
+  // Every token at the call site, every punctuation alone.
+  Result<TokenStream> want = lex_at(expected, Span::call_site());
+  if (!want || !same_tokens(output, *want)) {
+    return "the output enum reads `" + to_string(output) + "` for " + describe(input);
+  }
+  return std::nullopt;
+}
+
 Violation check_every_macro(const TokenStream& args, const TokenStream& item) {
   const MacroDecl* cleaner = find_macro("select_priv_clean_pattern");
+  const MacroDecl* declare = find_macro("select_priv_declare_output_enum");
   for (const MacroDecl& decl : macro_table()) {
     if (decl.kind == MacroKind::AttributeMacro) {
       TokenStream output = decl.attribute(args, item);
       if (Violation v = check_attribute_expansion(args, item, output)) {
         return std::string(decl.name) + ": " + *v;
       }
+      continue;
+    }
+    if (&decl == declare) {
+      if (Violation v = check_output_enum(decl.function_like, item)) return std::string(decl.name) + ": " + *v;
       continue;
     }
     TokenStream output;

@@ -75,6 +75,13 @@ Violation check_clean_pattern(FunctionLikeEntry clean, const TokenStream& input,
 // text lexes back to the same tokens.
 Violation check_lex(std::string_view source);
 
+// For the output-enum declaration `declare`, called with `input`: the
+// branches are the trees inside the input's first tree, a group; up to 64
+// give `Out` with one variant per branch and the narrowest `Mask`, more
+// panic with "up to 64 branches supported", and an input that does not start
+// with a group panics with "unexpected macro input".
+Violation check_output_enum(FunctionLikeEntry declare, const TokenStream& input);
+
 // Runs every macro of the table on the input and checks what each answers:
 // attribute macros with `args` and `item`, function-like ones with `item`.
 // A function-like macro may abort with MacroPanic, except the pattern cleaner.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "diag/macro_error.h"
+#include "diag/macro_panic.h"
 #include "lexer/lexer.h"
 #include "properties.h"
 #include "runners.h"
@@ -137,6 +138,32 @@ TEST(PatternProperty, AcceptsCleaningAndCatchesOtherChanges) {
   TokenStream alternatives = lex_ok("ref a | ref b", map);
   EXPECT_NE(check_clean_pattern(drop_ref_mut, alternatives, drop_ref_mut(alternatives)), std::nullopt)
       << "top-level alternatives are not one pattern";
+}
+
+// An output-enum declaration that counts one branch too many past eight.
+TokenStream off_by_one_enum(TokenStream input) {
+  const Group* group = input.empty() ? nullptr : input[0].group();
+  if (group == nullptr) throw MacroPanic("unexpected macro input");
+  std::size_t n = group->stream().size();
+  std::string text = "pub(super) enum Out<";
+  for (std::size_t i = 0; i < n; ++i) text += (i ? ", _" : "_") + std::to_string(i);
+  text += "> { ";
+  for (std::size_t i = 0; i < n; ++i) text += "_" + std::to_string(i) + "(_" + std::to_string(i) + "), ";
+  text += std::string("Disabled, } pub(super) type Mask = ") + (n <= 9 ? "u8" : "u16") + ";";
+  return *lex_at(text, Span::call_site());
+}
+
+TEST(OutputEnumProperty, AcceptsTheRightMaskAndCatchesAWrongOne) {
+  SourceMap map;
+  TokenStream eight = lex_ok("(_ _ _ _ _ _ _ _)", map);
+  TokenStream nine = lex_ok("(_ _ _ _ _ _ _ _ _)", map);
+  EXPECT_EQ(check_output_enum(off_by_one_enum, eight), std::nullopt);
+  EXPECT_NE(check_output_enum(off_by_one_enum, nine), std::nullopt);
+  std::string many = "(";
+  for (int i = 0; i < 65; ++i) many += "_ ";
+  EXPECT_NE(check_output_enum(off_by_one_enum, lex_ok(many + ")", map)), std::nullopt)
+      << "65 or more branches must panic";
+  EXPECT_EQ(check_output_enum(off_by_one_enum, lex_ok("x (_)", map)), std::nullopt);
 }
 
 TEST(LexProperty, HoldsOnTrickySources) {
