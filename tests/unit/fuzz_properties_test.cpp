@@ -169,7 +169,9 @@ TEST(OutputEnumProperty, AcceptsTheRightMaskAndCatchesAWrongOne) {
 TEST(LexProperty, HoldsOnTrickySources) {
   for (std::string_view source :
        {"", "a::b", "x.0.1", "1 . 0", "1. .x", "r#\"raw\"# 'a' b'x' 1e3 .5", "/// doc\nfn f() {}",
-        "((([{}])))", "\"unterminated", "€", "a /* nested /* */ */ b", "'lifetime"}) {
+        "((([{}])))", "\"unterminated", "€", "a /* nested /* */ */ b", "'lifetime",
+        // Found by fuzz_lexer: printed, these read back as other tokens.
+        "0 .", "max_size(1) 0. .min_idle(1)", "(p | q, ..)", "# !"}) {
     EXPECT_EQ(check_lex(source), std::nullopt) << source;
   }
 }
