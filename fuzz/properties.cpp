@@ -493,15 +493,31 @@ Violation check_output_enum(FunctionLikeEntry declare, const TokenStream& input)
   return std::nullopt;
 }
 
+Violation check_spans_copied(const TokenStream& output, const TokenStream& args, const TokenStream& item) {
+  std::unordered_set<std::uint32_t> known{0};
+  for (const TokenStream* input : {&args, &item}) {
+    for (const Event& e : flatten(*input)) {
+      if (e.tree != nullptr) add_spans(*e.tree, known);
+    }
+  }
+  for (const Event& e : flatten(output)) {
+    if (e.tree == nullptr) continue;
+    for (std::uint32_t h : spans_of(*e.tree)) {
+      if (known.count(h) == 0) return "the answer carries span " + std::to_string(h) + ", which the input has not";
+    }
+  }
+  return std::nullopt;
+}
+
 Violation check_every_macro(const TokenStream& args, const TokenStream& item) {
   const MacroDecl* cleaner = find_macro("select_priv_clean_pattern");
   const MacroDecl* declare = find_macro("select_priv_declare_output_enum");
   for (const MacroDecl& decl : macro_table()) {
     if (decl.kind == MacroKind::AttributeMacro) {
       TokenStream output = decl.attribute(args, item);
-      if (Violation v = check_attribute_expansion(args, item, output)) {
-        return std::string(decl.name) + ": " + *v;
-      }
+      Violation v = check_attribute_expansion(args, item, output);
+      if (!v) v = check_spans_copied(output, args, item);
+      if (v) return std::string(decl.name) + ": " + *v;
       continue;
     }
     if (&decl == declare) {
@@ -515,11 +531,9 @@ Violation check_every_macro(const TokenStream& args, const TokenStream& item) {
       if (&decl == cleaner) return std::string("the pattern cleaner panicked: ") + panic.what();
       continue;
     }
-    if (&decl == cleaner) {
-      if (Violation v = check_clean_pattern(decl.function_like, item, output)) {
-        return std::string(decl.name) + ": " + *v;
-      }
-    }
+    Violation v = check_spans_copied(output, {}, item);
+    if (!v && &decl == cleaner) v = check_clean_pattern(decl.function_like, item, output);
+    if (v) return std::string(decl.name) + ": " + *v;
   }
   return std::nullopt;
 }

@@ -82,8 +82,13 @@ Violation check_lex(std::string_view source);
 // with a group panics with "unexpected macro input".
 Violation check_output_enum(FunctionLikeEntry declare, const TokenStream& input);
 
+// The core only copies spans: every span of `output` is the call site or a
+// span of `args` or `item`.
+Violation check_spans_copied(const TokenStream& output, const TokenStream& args, const TokenStream& item);
+
 // Runs every macro of the table on the input and checks what each answers:
-// attribute macros with `args` and `item`, function-like ones with `item`.
+// attribute macros with `args` and `item`, function-like ones with `item`;
+// every span of an answer is the call site or one of the input's.
 // A function-like macro may abort with MacroPanic, except the pattern cleaner.
 Violation check_every_macro(const TokenStream& args, const TokenStream& item);
 

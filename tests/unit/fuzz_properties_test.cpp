@@ -91,6 +91,13 @@ TEST_F(AttributeProperty, CatchesFaultyExpansions) {
   }
 }
 
+TEST_F(AttributeProperty, AnswersCarryOnlySpansOfTheInput) {
+  EXPECT_EQ(check_spans_copied(concat(item, error_at(Span::call_site())), {}, item), std::nullopt);
+  TokenStream invented = item;
+  invented.push_back(Ident{"x", false, Span::from_handle(999'999)});
+  EXPECT_NE(check_spans_copied(invented, {}, item), std::nullopt);
+}
+
 TEST_F(AttributeProperty, ErrorsInsideGroupsAndMalformedErrorsCount) {
   TokenStream nested = rewrite_with_body(item, 1);
   nested.push_back(Group(Delimiter::Parenthesis, error_at(first_span)));
