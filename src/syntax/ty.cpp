@@ -144,6 +144,15 @@ bool at_type_start(const Cursor& cursor) {
 
 Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
   RILLO_TRY(check_depth(cursor, depth));
+  if (cursor.at_invisible_start() != nullptr) {
+    // A substituted `$t:ty` is one type whatever it holds (`&$t` with
+    // `dyn A + B`); a fragment that is not exactly a type reads as tokens.
+    Cursor inner = cursor.enter_invisible();
+    if (skip_type(inner, depth + 1, true).ok() && inner.eof()) {
+      cursor = cursor.after_invisible();
+      return ok_status();
+    }
+  }
   if (cursor.at_group(Delimiter::Parenthesis)) return skip_tuple(cursor, depth);
   if (cursor.at_group(Delimiter::Bracket)) return skip_array_or_slice(cursor, depth);
   if (cursor.at_punct('!')) {

@@ -102,3 +102,60 @@ TEST(SyntaxType, MalformedTypes) {
 
 }  // namespace
 }  // namespace rillo::syntax
+
+namespace rillo::syntax {
+namespace {
+
+// `src` with each top-level `$` replaced by an invisible group holding `fragment`, as a
+// declarative macro substitutes a `$t:ty`.
+TokenStream with_fragment(const char* src, const char* fragment) {
+  TokenStream out;
+  for (const TokenTree& tree : test::lex_test(src)) {
+    if (is_punct(tree, '$')) {
+      out.push_back(Group(Delimiter::None, test::lex_test(fragment)));
+    } else {
+      out.push_back(tree);
+    }
+  }
+  return out;
+}
+
+TEST(SyntaxType, SubstitutedTypesAreOneUnit) {
+  struct Case {
+    const char* source;
+    const char* fragment;
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"& $ ,", "dyn A + B", ","},      // `&` binds the whole fragment, not just `dyn A`
+      {"*const $ ,", "dyn A + Send", ","},
+      {"$ {}", "impl Fn() -> u8 + Send", "{}"},
+      {"Vec<$> {}", "u8", "{}"},
+      {"fn() -> $ {}", "dyn A + B", "{}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TokenStream input = with_fragment(c.source, c.fragment);
+    TokenBuffer buffer(input);
+    Cursor cursor(buffer);
+    auto type = parse_type(cursor);
+    ASSERT_TRUE(type.ok()) << type.error().message();
+    EXPECT_EQ(to_string(rest_of(cursor)), to_string(lex_test(c.rest)));
+    // The fragment prints back as the invisible group it came in.
+    TokenStream expected;
+    for (const TokenTree& tree : input)
+      if (&tree - &input[0] < static_cast<std::ptrdiff_t>(input.size() - lex_test(c.rest).size())) expected.push_back(tree);
+    EXPECT_EQ(type->tokens, expected);
+  }
+
+  // A fragment that is not exactly one type reads as the tokens it holds.
+  TokenStream tuple{Group(Delimiter::Parenthesis, with_fragment("$", "u8, u16"))};
+  TokenBuffer buffer(tuple);
+  Cursor cursor(buffer);
+  auto type = parse_type(cursor);
+  ASSERT_TRUE(type.ok()) << type.error().message();
+  EXPECT_TRUE(cursor.eof());
+}
+
+}  // namespace
+}  // namespace rillo::syntax
