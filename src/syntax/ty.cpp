@@ -52,8 +52,12 @@ Status skip_fn_pointer_params(Cursor& cursor, int depth) {
     if (inner.at_joint_puncts("...")) {
       for (int i = 0; i < 3; ++i) inner.bump();
     } else {
+      // A name: an identifier or `_`, possibly after `&`, `&&` or `mut`
+      // (refused later by the compiler, but parsed).
       Cursor ahead = inner;
-      if (inner.at_ident() != nullptr) {
+      for (int i = 0; i < 2 && ahead.at_punct('&'); ++i) ahead.bump();
+      if (ahead.at_keyword("mut")) ahead.bump();
+      if (ahead.at_ident() != nullptr) {
         ahead.bump();
         if (ahead.at_punct(':') && !ahead.at_joint_puncts("::")) {
           ahead.bump();

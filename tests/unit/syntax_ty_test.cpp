@@ -44,6 +44,8 @@ TEST(SyntaxType, EndsExactlyWhereTheTypeEnds) {
       {"for<'a> fn(&'a u8) -> &'a u8 {}", "for<'a> fn(&'a u8) -> &'a u8", "{}"},
       {"unsafe extern \"C\" fn(x: u8, _: u8, ...) {}", "unsafe extern \"C\" fn(x: u8, _: u8, ...)", "{}"},
       {"extern fn() -> fn() -> u8 + Send", "extern fn() -> fn() -> u8", "+ Send"},
+      {"fn(mut a: u8, &b: u8, &&c: u8, r#d: u8, #[x] _: u8) {}", "fn(mut a: u8, &b: u8, &&c: u8, r#d: u8, #[x] _: u8)", "{}"},
+      {"fn(&u8, &mut u8, a::B) {}", "fn(&u8, &mut u8, a::B)", "{}"},
       {"impl Sized + use<'a, T, Self> {}", "impl Sized + use<'a, T, Self>", "{}"},
       {"impl ?Sized + (Tr) + for<'a> Fn(&'a u8) {}", "impl ?Sized + (Tr) + for<'a> Fn(&'a u8)", "{}"},
       {"Box<dyn Error + Send + Sync + 'static> {}", "Box<dyn Error + Send + Sync + 'static>", "{}"},
