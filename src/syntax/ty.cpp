@@ -197,6 +197,12 @@ Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
     return skip_path_type(cursor, depth, allow_plus);
   }
   if (at_path_start(cursor)) return skip_path_type(cursor, depth, allow_plus);
+  if (at_lifetime(cursor) || cursor.at_punct('?') || cursor.at_punct('~') || cursor.at_keyword("const") ||
+      cursor.at_keyword("async")) {
+    // A trait object without `dyn` that starts with a lifetime or a bound
+    // modifier (`?Sized + 'a`): the compiler parses it, and refuses it later.
+    return skip_bounds(cursor, depth + 1, allow_plus);
+  }
   if (const Ident* ident = cursor.at_ident(); ident != nullptr && !ident->raw)
     return cursor.error("expected type, found keyword `" + ident->text + "`");
   return cursor.error("expected type");

@@ -53,6 +53,11 @@ TEST(SyntaxType, EndsExactlyWhereTheTypeEnds) {
       {"Foo<{ N }, 3, -1> {}", "Foo<{ N }, 3, -1>", "{}"},
       {"(dyn A + B) {}", "(dyn A + B)", "{}"},
       {"Error + Send {}", "Error + Send", "{}"},  // a bare trait object, as older editions write it
+      // Bare trait objects the compiler parses only to refuse them later.
+      {"?Sized + Send {}", "?Sized + Send", "{}"},
+      {"'a + Send {}", "'a + Send", "{}"},
+      {"const Tr, x", "const Tr", ", x"},
+      {"async Fn() {}", "async Fn()", "{}"},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.source);
@@ -88,7 +93,7 @@ TEST(SyntaxType, MalformedTypes) {
       {"for<'a>", "unexpected end of input, expected type", 0},
       {"for<'a> <T>::X", "expected type", 6},
       {"impl ~Tr", "expected `const`", 3},
-      {"'a", "expected type", 1},
+      {"'", "expected type", 1},
   };
   for (const TypeError& c : cases) {
     SCOPED_TRACE(c.source);
