@@ -17,8 +17,6 @@ use std::env;
 use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::Command;
-use std::sync::atomic::{AtomicUsize, Ordering};
-use std::sync::Mutex;
 use std::thread;
 
 const BASE_FLAGS: &[&str] = &["-std=c++20", "-O2", "-fPIC", "-fvisibility=hidden", "-fvisibility-inlines-hidden"];
@@ -42,7 +40,13 @@ fn main() {
     sources.sort();
     let obj_dir = out.join("obj");
     fs::create_dir_all(&obj_dir).expect("creating the object directory");
-    let objects = compile_all(&cxx, &user_flags, &src, &obj_dir, &sources);
+    // The probe of the C++ runtime runs beside the compiler jobs: it needs
+    // none of their results.
+    let (objects, runtime) = thread::scope(|scope| {
+        let probe = scope.spawn(|| cxx_runtime(&cxx, &user_flags, &out, &host));
+        let objects = compile_all(&cxx, &user_flags, &src, &obj_dir, &sources);
+        (objects, probe.join().expect("probing the C++ runtime"))
+    });
 
     let archive = out.join("librillo_core.a");
     let _ = fs::remove_file(&archive);
@@ -52,7 +56,7 @@ fn main() {
     println!("cargo:rustc-link-search=native={}", out.display());
     println!("cargo:rustc-link-lib=static=rillo_core");
 
-    link_cxx_runtime(&cxx, &user_flags, &out, &host);
+    link_cxx_runtime(&runtime, &out);
 }
 
 /// The first of `NAME_<host>`, `NAME_<host with _>`, `HOST_NAME`, `NAME` that
@@ -95,8 +99,14 @@ fn collect_sources(dir: &Path, with_testing: bool, out: &mut Vec<PathBuf>) {
     }
 }
 
-/// Compiles every source on up to NUM_JOBS threads (cargo's -j) and gives
-/// the objects in source order.
+/// Compiles the sources as up to NUM_JOBS (cargo's -j) translation units
+/// at once and gives the objects. Each unit is a generated file that
+/// includes a share of the sources, the shares balanced by size: the
+/// standard headers, which take most of a small source's compile time, are
+/// then parsed once per unit instead of once per source. A unit that fails
+/// (two sources defining the same file-local name, say) is compiled again
+/// source by source, so that such a clash costs time, never the build, and
+/// a real error is reported for its own file.
 fn compile_all(cxx: &[String], user_flags: &[String], src: &Path, obj_dir: &Path, sources: &[PathBuf]) -> Vec<PathBuf> {
     let jobs = env::var("NUM_JOBS")
         .ok()
@@ -105,62 +115,117 @@ fn compile_all(cxx: &[String], user_flags: &[String], src: &Path, obj_dir: &Path
         .unwrap_or(1)
         .max(1)
         .min(sources.len().max(1));
-    let objects: Vec<PathBuf> = sources
-        .iter()
-        .map(|source| {
-            let relative = source.strip_prefix(src).expect("source under src/");
-            let name = relative.to_string_lossy().replace(['/', '\\'], "-");
-            obj_dir.join(format!("{}.o", name.trim_end_matches(".cpp")))
-        })
-        .collect();
-    let next = AtomicUsize::new(0);
-    let failures = Mutex::new(Vec::new());
-    thread::scope(|scope| {
-        for _ in 0..jobs {
-            scope.spawn(|| loop {
-                let i = next.fetch_add(1, Ordering::Relaxed);
-                if i >= sources.len() {
-                    break;
-                }
-                let mut cmd = Command::new(&cxx[0]);
-                cmd.args(&cxx[1..])
-                    .args(BASE_FLAGS)
-                    .arg("-I")
-                    .arg(src)
-                    .args(user_flags)
-                    .arg("-c")
-                    .arg(&sources[i])
-                    .arg("-o")
-                    .arg(&objects[i]);
-                if let Err(message) = try_run(&mut cmd) {
-                    failures.lock().unwrap().push(message);
-                }
-            });
-        }
+    let units = partition(sources, jobs);
+    let results: Vec<Result<Vec<PathBuf>, String>> = thread::scope(|scope| {
+        let handles: Vec<_> = units
+            .iter()
+            .enumerate()
+            .map(|(k, unit)| scope.spawn(move || compile_unit(cxx, user_flags, src, obj_dir, k, unit)))
+            .collect();
+        handles.into_iter().map(|h| h.join().expect("a compiler job")).collect()
     });
-    let failures = failures.into_inner().unwrap();
+    let mut objects = Vec::new();
+    let mut failures = Vec::new();
+    for result in results {
+        match result {
+            Ok(mut done) => objects.append(&mut done),
+            Err(message) => failures.push(message),
+        }
+    }
     if !failures.is_empty() {
         panic!("compiling the C++ core failed:\n{}", failures.join("\n"));
     }
     objects
 }
 
+/// `sources` in `count` shares of about equal size (largest first, each to
+/// the lightest share), each share in source order.
+fn partition(sources: &[PathBuf], count: usize) -> Vec<Vec<PathBuf>> {
+    let mut by_size: Vec<(u64, &PathBuf)> =
+        sources.iter().map(|s| (fs::metadata(s).map(|m| m.len()).unwrap_or(0), s)).collect();
+    by_size.sort_by(|a, b| b.0.cmp(&a.0).then_with(|| a.1.cmp(b.1)));
+    let mut shares: Vec<(u64, Vec<PathBuf>)> = vec![(0, Vec::new()); count];
+    for (size, source) in by_size {
+        let lightest = shares.iter_mut().min_by_key(|share| share.0).expect("at least one share");
+        lightest.0 += size;
+        lightest.1.push(source.clone());
+    }
+    shares
+        .into_iter()
+        .filter(|share| !share.1.is_empty())
+        .map(|(_, mut share)| {
+            share.sort();
+            share
+        })
+        .collect()
+}
+
+/// One unit: its sources in one compiler run, or one run each when that fails.
+fn compile_unit(
+    cxx: &[String],
+    user_flags: &[String],
+    src: &Path,
+    obj_dir: &Path,
+    k: usize,
+    unit: &[PathBuf],
+) -> Result<Vec<PathBuf>, String> {
+    if let [single] = unit {
+        let object = object_path(src, obj_dir, single);
+        return compile_one(cxx, user_flags, src, single, &object).map(|()| vec![object]);
+    }
+    let unit_src = obj_dir.join(format!("unit-{}.cpp", k));
+    let mut text = String::new();
+    for source in unit {
+        let path = source.to_string_lossy().replace('\\', "/").replace('"', "\\\"");
+        text.push_str(&format!("#include \"{}\"\n", path));
+    }
+    fs::write(&unit_src, text).map_err(|e| format!("writing {}: {}", unit_src.display(), e))?;
+    let unit_obj = obj_dir.join(format!("unit-{}.o", k));
+    if compile_one(cxx, user_flags, src, &unit_src, &unit_obj).is_ok() {
+        return Ok(vec![unit_obj]);
+    }
+    let mut objects = Vec::new();
+    for source in unit {
+        let object = object_path(src, obj_dir, source);
+        compile_one(cxx, user_flags, src, source, &object)?;
+        objects.push(object);
+    }
+    Ok(objects)
+}
+
+fn object_path(src: &Path, obj_dir: &Path, source: &Path) -> PathBuf {
+    let relative = source.strip_prefix(src).expect("source under src/");
+    let name = relative.to_string_lossy().replace(['/', '\\'], "-");
+    obj_dir.join(format!("{}.o", name.trim_end_matches(".cpp")))
+}
+
+fn compile_one(cxx: &[String], user_flags: &[String], src: &Path, source: &Path, object: &Path) -> Result<(), String> {
+    let mut cmd = Command::new(&cxx[0]);
+    cmd.args(&cxx[1..]).args(BASE_FLAGS).arg("-I").arg(src).args(user_flags).arg("-c").arg(source).arg("-o").arg(object);
+    try_run(&mut cmd)
+}
+
 /// Links the C++ standard library statically when its archive can go into a
 /// shared library (checked by linking a probe that throws and catches), else
 /// dynamically.
-fn link_cxx_runtime(cxx: &[String], user_flags: &[String], out: &Path, host: &str) {
-    let libcxx = user_flags.iter().any(|f| f == "-stdlib=libc++") || host.contains("apple") || host.contains("freebsd");
-    let name = if libcxx { "c++" } else { "stdc++" };
+fn link_cxx_runtime(runtime: &(&'static str, Option<PathBuf>), out: &Path) {
+    let (name, archive) = runtime;
     // A copy in OUT_DIR (already searched), so that the compiler's own
     // directory, with its other libraries, stays out of the link.
-    let copied = static_runtime(cxx, user_flags, out, name)
-        .and_then(|archive| fs::copy(archive, out.join(format!("lib{}.a", name))).ok());
+    let copied = archive.as_ref().and_then(|archive| fs::copy(archive, out.join(format!("lib{}.a", name))).ok());
     if copied.is_some() {
         println!("cargo:rustc-link-lib=static={}", name);
     } else {
         println!("cargo:warning=linking the C++ runtime lib{} dynamically: no static archive usable in a shared library", name);
         println!("cargo:rustc-link-lib=dylib={}", name);
     }
+}
+
+/// The C++ runtime's name and, when it can be linked statically, its archive.
+fn cxx_runtime(cxx: &[String], user_flags: &[String], out: &Path, host: &str) -> (&'static str, Option<PathBuf>) {
+    let libcxx = user_flags.iter().any(|f| f == "-stdlib=libc++") || host.contains("apple") || host.contains("freebsd");
+    let name = if libcxx { "c++" } else { "stdc++" };
+    (name, static_runtime(cxx, user_flags, out, name))
 }
 
 /// The static archive of the C++ runtime, if linking it into a shared

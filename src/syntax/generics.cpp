@@ -8,8 +8,6 @@ namespace rillo::syntax {
 
 namespace {
 
-bool at_lone_colon(const Cursor& cursor) { return cursor.at_punct(':') && !cursor.at_joint_puncts("::"); }
-
 // `'a + 'b + …` after a `:`, a trailing `+` allowed.
 void skip_lifetime_bounds(Cursor& cursor) {
   while (at_lifetime(cursor)) {

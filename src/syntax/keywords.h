@@ -14,6 +14,12 @@ bool is_reserved_word(std::string_view text);
 // A segment keyword that may start or continue a path.
 bool is_path_segment_keyword(std::string_view text);
 
+// A `:` that does not start a `::`.
+bool at_lone_colon(const Cursor& cursor);
+
+// A string literal, plain or raw (the ABI of `extern "C"`).
+bool is_string_literal(const Literal& literal);
+
 // "nesting too deep" at the next token when `depth` passes MAX_NESTING.
 Status check_depth(const Cursor& cursor, int depth);
 

@@ -6,18 +6,11 @@ namespace rillo::syntax {
 
 namespace {
 
-bool at_lone_colon(const Cursor& cursor) { return cursor.at_punct(':') && !cursor.at_joint_puncts("::"); }
-
 bool at_self(const Cursor& cursor) {
   if (!cursor.at_keyword("self")) return false;
   Cursor next = cursor;
   next.bump();
   return !next.at_joint_puncts("::");
-}
-
-bool is_string_literal(const Literal& literal) {
-  const std::string& text = literal.text;
-  return !text.empty() && (text[0] == '"' || (text[0] == 'r' && text.size() > 1 && (text[1] == '"' || text[1] == '#')));
 }
 
 std::optional<Ident> eat_keyword(Cursor& cursor, std::string_view word) {

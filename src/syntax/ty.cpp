@@ -8,11 +8,6 @@ namespace rillo::syntax {
 
 namespace {
 
-bool is_string_literal(const Literal& literal) {
-  const std::string& text = literal.text;
-  return !text.empty() && (text[0] == '"' || (text[0] == 'r' && text.size() > 1 && (text[1] == '"' || text[1] == '#')));
-}
-
 bool at_fn_pointer_start(const Cursor& cursor) {
   return cursor.at_keyword("fn") || cursor.at_keyword("unsafe") || cursor.at_keyword("extern");
 }
@@ -180,6 +175,7 @@ Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
   if (cursor.at_keyword("for")) {
     RILLO_TRY(skip_for_lifetimes(cursor, depth));
     if (at_fn_pointer_start(cursor)) return skip_fn_pointer(cursor, depth);
+    if (!at_path_start(cursor) || cursor.at_punct('<')) return cursor.error("expected type");
     return skip_path_type(cursor, depth, allow_plus);
   }
   if (at_path_start(cursor)) return skip_path_type(cursor, depth, allow_plus);

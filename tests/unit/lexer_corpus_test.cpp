@@ -41,6 +41,20 @@ TEST(LexCorpus, EveryFileLexes) {
   EXPECT_GT(files, 0);
 }
 
+// Printing lexed tokens and lexing the text again gives the same tokens,
+// spacing included.
+TEST(LexRoundTrip, PrintedTokensReadBack) {
+  for (const char* source : {"0xFF .0", "1 .0", "1. .x", "1. ..2", "0..5", "0 ..=5", "1.0.max(2)", "x.0.1", "a? .b", "f(a, ..Default::default())",
+                             "x? ;", "& &a", "a = -1", "'a: loop {}", "#[doc = \"x\"] fn f() {}", "a::b::<c>"}) {
+    auto tokens = lex_at(source, Span::call_site());
+    ASSERT_TRUE(tokens.ok()) << source;
+    std::string printed = to_string(*tokens);
+    auto again = lex_at(printed, Span::call_site());
+    ASSERT_TRUE(again.ok()) << source << " printed as " << printed << ": " << again.error().message();
+    EXPECT_TRUE(*again == *tokens) << source << " printed as " << printed;
+  }
+}
+
 // Arbitrary bytes and deep nesting end in tokens or an error, never a crash.
 TEST(LexRobustness, RandomInputNeverCrashes) {
   std::mt19937 random(12345);

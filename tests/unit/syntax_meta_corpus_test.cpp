@@ -79,7 +79,7 @@ TEST(SyntaxCorpus, EveryAttributeAndArgumentListParses) {
   if (!std::filesystem::exists(root)) root = "/work/shared/corpus";
   if (!std::filesystem::exists(root)) GTEST_SKIP() << "no corpus";
   Counts counts;
-  for (const char* dir : {"entry", "entry-wrapped", "entry-doctest"}) {
+  for (const char* dir : {"entry", "entry-wrapped", "entry-doctest", "entry-macro-rules"}) {
     if (!std::filesystem::exists(root / dir)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(root / dir)) {
       if (entry.path().extension() != ".rs") continue;

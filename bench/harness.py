@@ -1,0 +1,352 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks of bench/ and prints one table of medians and ratios.
+
+Every pair is measured side by side in the same run (A B A B ...), so that
+drift of the machine hits both sides alike; a pair's ratio is the median of
+its per-round ratios.
+
+    harness.py [--quick] [--micro BINARY] [--skip-expand] [--skip-build]
+"""
+import argparse
+import json
+import os
+import pathlib
+import re
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+BENCH = pathlib.Path(__file__).resolve().parent
+REPO = BENCH.parent
+WORK = REPO / "build" / "bench-work"
+sys.path.insert(0, str(BENCH))
+import gen_crate  # noqa: E402
+
+ROWS = []  # (section, name, value A, value B, ratio, target, verdict)
+
+
+def row(section, name, a="", b="", ratio="", target="", verdict=""):
+    ROWS.append((section, name, a, b, ratio, target, verdict))
+
+
+def seconds(value):
+    if value is None:
+        return "n/a"
+    if value >= 1:
+        return "%.2f s" % value
+    if value >= 1e-3:
+        return "%.1f ms" % (value * 1e3)
+    if value >= 1e-6:
+        return "%.2f µs" % (value * 1e6)
+    return "%.1f ns" % (value * 1e9)
+
+
+def verdict(ratio, limit):
+    return "met" if ratio <= limit else "MISSED"
+
+
+def paired(run_a, run_b, rounds):
+    """Alternates run_a and run_b `rounds` times; medians and median ratio."""
+    a, b = [], []
+    for _ in range(rounds):
+        a.append(run_a())
+        b.append(run_b())
+    ratios = [x / y for x, y in zip(a, b)]
+    return statistics.median(a), statistics.median(b), statistics.median(ratios)
+
+
+# ---------------------------------------------------------------- micro
+
+
+def micro(binary, repetitions, min_time):
+    out = WORK / "micro.json"
+    cmd = [str(binary), "--benchmark_format=json", "--benchmark_out=%s" % out,
+           "--benchmark_out_format=json", "--benchmark_repetitions=%d" % repetitions,
+           "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=%s" % min_time]
+    print("+", " ".join(cmd), file=sys.stderr)
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+    data = json.loads(out.read_text())
+    runs = {}
+    skipped = {}
+    for entry in data["benchmarks"]:
+        name = entry.get("run_name", entry["name"])
+        if entry.get("error_occurred"):
+            skipped[name] = entry.get("error_message", "skipped")
+            continue
+        if entry.get("run_type") != "iteration":
+            continue
+        runs.setdefault(name, []).append(entry)
+    median = {}
+    for name, entries in runs.items():
+        m = {"time": statistics.median(e["real_time"] * unit(e["time_unit"]) for e in entries)}
+        for key in ("per_token", "bytes_per_second", "tokens"):
+            if key in entries[0]:
+                m[key] = statistics.median(e[key] for e in entries)
+        median[name] = m
+    return median, skipped, data.get("context", {})
+
+
+def unit(name):
+    return {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}[name]
+
+
+def report_micro(median, skipped):
+    for name in sorted(skipped):
+        row("core", name, "skipped: " + skipped[name])
+    for name in sorted(median):
+        m = median[name]
+        value = seconds(m["time"]) + " /call"
+        if "per_token" in m:
+            value += ", %s /token" % seconds(m["per_token"])
+        if "bytes_per_second" in m:
+            value += ", %.0f MB/s" % (m["bytes_per_second"] / 1e6)
+        row("core", name, value)
+    # Flatness: per-token cost at the largest body against the smallest.
+    families = {}
+    for name, m in median.items():
+        hit = re.match(r"(.*/\w+_tokens):(\d+)$", name)
+        if hit and "per_token" in m:
+            families.setdefault(hit.group(1), []).append((int(hit.group(2)), m["per_token"]))
+    for family, points in sorted(families.items()):
+        if len(points) < 2:
+            continue
+        points.sort()
+        (small, a), (large, b) = points[0], points[-1]
+        r = b / a
+        row("target", "%s: per token at %d vs %d tokens" % (family, large, small), seconds(b), seconds(a),
+            "%.2f" % r, "flat (≤ 1.5)", verdict(r, 1.5))
+    for name, what in (("BM_entry_test/typical", "typical test function, macro alone"),
+                       ("BM_bridge_expand_test/typical", "typical test function, decode + macro + encode")):
+        if name in median:
+            t = median[name]["time"]
+            row("target", what, seconds(t), "", "", "< 5 µs", "met" if t < 5e-6 else "MISSED")
+
+
+# ---------------------------------------------------------------- expansion
+
+
+def first_error(text):
+    """The first line of compiler output that says what went wrong."""
+    for line in text.splitlines():
+        if line.startswith("error"):
+            return line.strip()
+    return text.splitlines()[0] if text else "failed"
+
+
+TIME_PASS = re.compile(r"time:\s*([\d.]+);.*\smacro_expand_crate\s*$")
+
+
+def expansion_crate(variant, functions):
+    return gen_crate.write(WORK / "expand" / ("%s-%d" % (variant, functions)), functions, variant)
+
+
+def expand_once(crate, output=None):
+    (crate / "suite" / "src" / "lib.rs").touch()
+    cmd = ["cargo", "+nightly", "rustc", "--offline", "-q", "-p", "suite", "--lib", "--profile", "test",
+           "--", "-Zunpretty=expanded", "-Ztime-passes"]
+    start = time.perf_counter()
+    with open(output or os.devnull, "w") as out:
+        done = subprocess.run(cmd, cwd=crate, stdout=out, stderr=subprocess.PIPE, text=True)
+    wall = time.perf_counter() - start
+    if done.returncode != 0:
+        raise RuntimeError("expansion failed in %s:\n%s" % (crate, done.stderr[-3000:]))
+    for line in done.stderr.splitlines():
+        hit = TIME_PASS.search(line)
+        if hit:
+            return float(hit.group(1)), wall
+    raise RuntimeError("no macro_expand_crate line in -Ztime-passes output of %s" % crate)
+
+
+def run_noise_floor(functions, rounds):
+    """The baseline against itself: how far apart two equal sides come out."""
+    crate = expansion_crate("baseline", functions)
+    expand_once(crate)
+    once = lambda: expand_once(crate)[0]
+    a, b, r = paired(once, once, rounds)
+    row("rustc", "noise floor: baseline against itself, N = %d" % functions, seconds(a), seconds(b), "%.3f" % r)
+
+
+def run_expand(sizes, rounds):
+    for functions in sizes:
+        crates = {v: expansion_crate(v, functions) for v in ("plugin", "baseline")}
+        try:
+            # Builds the dependencies once and checks both give the same program.
+            texts = {}
+            for variant, crate in crates.items():
+                path = crate / "expanded.rs"
+                expand_once(crate, path)
+                texts[variant] = path.read_text()
+        except RuntimeError as error:
+            row("rustc", "N = %d" % functions, "n/a: " + first_error(str(error)))
+            continue
+        same = "identical" if texts["plugin"] == texts["baseline"] else "DIFFERENT"
+        samples = {"plugin": [], "baseline": []}
+
+        def measure(variant):
+            result = expand_once(crates[variant])
+            samples[variant].append(result)
+            return result[0]
+
+        count = rounds if functions < 20000 else max(3, rounds // 2)
+        a, b, r = paired(lambda: measure("plugin"), lambda: measure("baseline"), count)
+        wall_a = statistics.median(w for _, w in samples["plugin"])
+        wall_b = statistics.median(w for _, w in samples["baseline"])
+        row("rustc", "macro_expand_crate, N = %d (expanded text %s; %s more per function)"
+            % (functions, same, seconds((a - b) / functions)), seconds(a), seconds(b), "%.3f" % r,
+            "≤ 1.10" if functions >= 2000 else "", verdict(r, 1.10) if functions >= 2000 else "")
+        row("rustc", "cargo rustc wall, N = %d" % functions, seconds(wall_a), seconds(wall_b),
+            "%.3f" % (wall_a / wall_b))
+
+
+CALLGRIND_WRAPPER = """#!/bin/sh
+rustc="$1"; shift
+case " $* " in
+  *" --crate-name suite "*) exec valgrind --tool=callgrind --callgrind-out-file="$RILLO_CALLGRIND_OUT" "$rustc" "$@" ;;
+  *) exec "$rustc" "$@" ;;
+esac
+"""
+# Inclusive instruction counts of these functions of rustc, from callgrind.
+CALLGRIND_FUNCTIONS = {
+    "expand_crate": "<rustc_expand::expand::MacroExpander>::expand_crate",
+    "attribute macros": "<rustc_expand::proc_macro::AttrProcMacro as rustc_expand::base::AttrProcMacro>::expand ",
+}
+
+
+def callgrind_counts(crate):
+    wrapper = WORK / "callgrind-rustc.sh"
+    wrapper.write_text(CALLGRIND_WRAPPER)
+    wrapper.chmod(0o755)
+    out = crate / "callgrind.out"
+    (crate / "suite" / "src" / "lib.rs").touch()
+    env = dict(os.environ, RUSTC_WRAPPER=str(wrapper), RILLO_CALLGRIND_OUT=str(out))
+    cmd = ["cargo", "+nightly", "rustc", "--offline", "-q", "-p", "suite", "--lib", "--profile", "test",
+           "--", "-Zunpretty=expanded"]
+    done = subprocess.run(cmd, cwd=crate, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    if done.returncode != 0 or not out.exists():
+        raise RuntimeError("callgrind run failed in %s:\n%s" % (crate, done.stderr[-3000:]))
+    annotated = subprocess.run(["callgrind_annotate", "--inclusive=yes", str(out)], capture_output=True,
+                               text=True).stdout
+    counts = {}
+    for line in annotated.splitlines():
+        hit = re.match(r"\s*([\d,]+) .*PROGRAM TOTALS", line)
+        if hit:
+            counts["rustc total"] = int(hit.group(1).replace(",", ""))
+        for key, needle in CALLGRIND_FUNCTIONS.items():
+            if key not in counts and needle in line:
+                counts[key] = int(line.split()[0].replace(",", ""))
+    return counts
+
+
+def run_callgrind(functions):
+    """Instruction counts: repeatable where wall time drifts."""
+    if not shutil.which("valgrind"):
+        row("rustc", "instructions", "n/a: valgrind not installed")
+        return
+    try:
+        counts = {v: callgrind_counts(expansion_crate(v, functions)) for v in ("plugin", "baseline")}
+    except RuntimeError as error:
+        row("rustc", "instructions, N = %d" % functions, "n/a: " + first_error(str(error)))
+        return
+    for key in ("rustc total", "expand_crate", "attribute macros"):
+        a, b = counts["plugin"].get(key), counts["baseline"].get(key)
+        if a and b:
+            row("rustc", "instructions (callgrind), %s, N = %d" % (key, functions), "%.1f M" % (a / 1e6),
+                "%.1f M" % (b / 1e6), "%.2f" % (a / b))
+
+
+# ---------------------------------------------------------------- build cost
+
+
+def clean_build(manifest, jobs):
+    target = pathlib.Path(tempfile.mkdtemp(prefix="rillo-bench-target-"))
+    try:
+        cmd = ["cargo", "build", "--offline", "-q", "--manifest-path", str(manifest), "--target-dir",
+               str(target), "-j", str(jobs)]
+        start = time.perf_counter()
+        done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        wall = time.perf_counter() - start
+        if done.returncode != 0:
+            raise RuntimeError("cargo build failed for %s:\n%s" % (manifest, done.stderr[-3000:]))
+        return wall
+    finally:
+        shutil.rmtree(target, ignore_errors=True)
+
+
+def run_build(rounds):
+    plugin = REPO / "Cargo.toml"
+    baseline = BENCH / "baseline" / "Cargo.toml"
+    if not plugin.exists():
+        row("build", "clean build", "n/a: no Cargo.toml at the repository root yet")
+        return
+    for jobs, limit in ((os.cpu_count(), 3.0), (2, 4.0)):
+        try:
+            a, b, r = paired(lambda: clean_build(plugin, jobs), lambda: clean_build(baseline, jobs), rounds)
+        except RuntimeError as error:
+            row("build", "clean build -j%d" % jobs, "n/a: " + first_error(str(error)))
+            continue
+        row("build", "clean debug build, -j%d" % jobs, seconds(a), seconds(b), "%.2f" % r,
+            "≤ %.0f" % limit, verdict(r, limit))
+
+
+# ---------------------------------------------------------------- table
+
+
+def machine():
+    model = "unknown CPU"
+    try:
+        for line in open("/proc/cpuinfo"):
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    tools = []
+    for cmd in (["c++", "--version"], ["rustc", "--version"], ["rustc", "+nightly", "--version"]):
+        try:
+            tools.append(subprocess.run(cmd, capture_output=True, text=True).stdout.splitlines()[0])
+        except (OSError, IndexError):
+            pass
+    return "%d CPUs (nproc), %s; %s" % (os.cpu_count(), model, "; ".join(tools))
+
+
+def print_table():
+    print()
+    print("machine:", machine())
+    print()
+    header = ("what", "ours (A)", "baseline (B)", "A/B", "target", "")
+    print("| " + " | ".join(header) + " |")
+    print("|" + "---|" * len(header))
+    section = None
+    for sec, name, a, b, ratio, target, mark in ROWS:
+        if sec != section:
+            section = sec
+            print("| **%s** | | | | | |" % sec)
+        print("| %s | %s | %s | %s | %s | %s |" % (name, a, b, ratio, target, mark))
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--micro", help="the Google Benchmark binary")
+    parser.add_argument("--quick", action="store_true", help="fewer rounds and sizes, for a smoke run")
+    parser.add_argument("--skip-expand", action="store_true")
+    parser.add_argument("--skip-build", action="store_true")
+    args = parser.parse_args()
+    WORK.mkdir(parents=True, exist_ok=True)
+    if args.micro:
+        median, skipped, _ = micro(args.micro, 3 if args.quick else 9, "0.05" if args.quick else "0.2")
+        report_micro(median, skipped)
+    if not args.skip_expand:
+        run_noise_floor(2000, 3 if args.quick else 7)
+        run_expand([200, 2000] if args.quick else [200, 2000, 20000], 3 if args.quick else 7)
+        if not args.quick:
+            run_callgrind(200)
+    if not args.skip_build:
+        run_build(2 if args.quick else 5)
+    print_table()
+
+
+if __name__ == "__main__":
+    main()
