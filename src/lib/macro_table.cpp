@@ -11,9 +11,19 @@ constexpr MacroDecl attribute(std::string_view name, AttributeEntry entry) {
   return {MacroKind::AttributeMacro, name, entry, nullptr};
 }
 
+constexpr MacroDecl function_like(std::string_view name, FunctionLikeEntry entry) {
+  return {MacroKind::FunctionLikeMacro, name, nullptr, entry};
+}
+
 constexpr std::array TABLE{
+    attribute("main", entries::main),
+    attribute("main_rt", entries::main_rt),
+    attribute("test", entries::test),
+    attribute("test_rt", entries::test_rt),
     attribute("main_fail", entries::main_fail),
     attribute("test_fail", entries::test_fail),
+    function_like("select_priv_declare_output_enum", entries::select_priv_declare_output_enum),
+    function_like("select_priv_clean_pattern", entries::select_priv_clean_pattern),
 };
 
 }  // namespace

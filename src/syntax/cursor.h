@@ -67,6 +67,14 @@ class Cursor {
   Cursor enter_group() const;
   int depth() const { return depth_; }
 
+  // The trees from here up to `end`, a copy of this cursor moved forward
+  // within the same scope; a node keeps these as the tokens it was read from.
+  TokenStream tokens_until(const Cursor& end) const;
+  // The trees from here up to `end`, a later cursor over the same scope, as
+  // they stood: an invisible group lying wholly in between is kept, one that
+  // either end looked into contributes only the trees in range.
+  TokenStream verbatim_until(const Cursor& end) const;
+
   // The span an error about the next token points at: a token's own span,
   // the opening delimiter of a group, or at the end the scope's end span.
   Span span() const;

@@ -40,4 +40,18 @@ struct Path {
 // success only.
 Result<Path> parse_path(Cursor& cursor, PathStyle style);
 
+// Moves past a path nested `depth` levels deep inside other syntax, without
+// copying its tokens; fills `shape` (segments, flags, not `tokens`) when given.
+Status skip_path(Cursor& cursor, PathStyle style, int depth, Path* shape);
+
+// After a path's segment has been read: any further `::` segments.
+Status skip_path_rest(Cursor& cursor, PathStyle style, int depth, Path* shape);
+
+// `<…>` generic arguments; the cursor stands at the `<`.
+Status skip_generic_args(Cursor& cursor, int depth);
+
+// True when the next tokens can start a path in a type (`::`, `<`, an
+// identifier or a path keyword).
+bool at_path_start(const Cursor& cursor);
+
 }  // namespace rillo::syntax

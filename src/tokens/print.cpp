@@ -94,6 +94,8 @@ class Printer {
     if (p.ch == ':' && (prev_ == Prev::Word || prev_ == Prev::Group)) tight = true;
     // `name!(…)`: a macro call's `!` hugs its name.
     if (p.ch == '!' && prev_ == Prev::Word) tight = true;
+    // After a character that stands alone, a space keeps it alone.
+    if (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) tight = false;
     space_before(tight);
     out += p.ch;
     bool path_sep = p.ch == ':' && prev_ == Prev::JointPunct && last_punct_ == ':';

@@ -6,7 +6,11 @@
 //! A case `name.rs` must fail to compile, printing `name.stderr`, unless it
 //! says `//@ run`: then it must compile (printing `name.stderr` if present,
 //! else nothing) and run successfully, printing `name.stdout` if present.
-//! `//@ rustc-args: ...` adds arguments (e.g. `--test`). Paths of the case
+//! `//@ run-fail` is `run` for a program that must exit with a failure, and
+//! `//@ run-args: ...` gives the program arguments (e.g. `--ignored`).
+//! `//@ rustc-args: ...` adds arguments (e.g. `--test`). In a program's
+//! output, the test harness's `finished in 0.12s` prints as `finished in
+//! $TIME`. Paths of the case
 //! directory print as `$DIR`. `RILLO_BLESS=1` rewrites the expectations;
 //! `RILLO_UI_FILTER=text` runs only the cases whose path contains `text`.
 
@@ -158,11 +162,18 @@ fn run_all(cases: &[PathBuf], artifacts: &Artifacts, out_dir: &Path, bless: bool
 fn run_case(case: &Path, artifacts: &Artifacts, out_dir: &Path, bless: bool) -> Result<(), String> {
     let source = fs::read_to_string(case).map_err(|e| e.to_string())?;
     let mut run = false;
+    let mut run_fail = false;
+    let mut run_args = Vec::new();
     let mut extra_args = Vec::new();
     for line in source.lines() {
         if let Some(directive) = line.strip_prefix("//@ ") {
             if directive.trim() == "run" {
                 run = true;
+            } else if directive.trim() == "run-fail" {
+                run = true;
+                run_fail = true;
+            } else if let Some(args) = directive.strip_prefix("run-args:") {
+                run_args.extend(args.split_whitespace().map(str::to_string));
             } else if let Some(args) = directive.strip_prefix("rustc-args:") {
                 extra_args.extend(args.split_whitespace().map(str::to_string));
             } else {
@@ -201,8 +212,14 @@ fn run_case(case: &Path, artifacts: &Artifacts, out_dir: &Path, bless: bool) -> 
         compare(&stderr_file, &stderr, bless, !run, &mut problems);
     }
     if run && compiled.status.success() {
-        let ran: Output = Command::new(&binary).output().map_err(|e| format!("running the program: {}", e))?;
-        if !ran.status.success() {
+        let ran: Output =
+            Command::new(&binary).args(&run_args).output().map_err(|e| format!("running the program: {}", e))?;
+        if run_fail && ran.status.success() {
+            problems.push(format!(
+                "the program was expected to fail, but succeeded:\n{}",
+                String::from_utf8_lossy(&ran.stdout)
+            ));
+        } else if !run_fail && !ran.status.success() {
             problems.push(format!(
                 "the program failed ({}):\n{}{}",
                 ran.status,
@@ -212,7 +229,8 @@ fn run_case(case: &Path, artifacts: &Artifacts, out_dir: &Path, bless: bool) -> 
         }
         let stdout_file = case.with_extension("stdout");
         if stdout_file.exists() {
-            compare(&stdout_file, &String::from_utf8_lossy(&ran.stdout), bless, false, &mut problems);
+            let stdout = normalize_time(&String::from_utf8_lossy(&ran.stdout));
+            compare(&stdout_file, &stdout, bless, false, &mut problems);
         }
     }
     if problems.is_empty() {
@@ -226,6 +244,24 @@ fn run_case(case: &Path, artifacts: &Artifacts, out_dir: &Path, bless: bool) -> 
 fn normalize(text: &str, dir: &Path) -> String {
     let dir = dir.display().to_string();
     text.replace(&format!("{}/", dir), "$DIR/").replace(&dir, "$DIR")
+}
+
+/// The test harness's timings written `$TIME`.
+fn normalize_time(text: &str) -> String {
+    let mut out = String::new();
+    let mut rest = text;
+    while let Some(at) = rest.find("finished in ") {
+        let (before, after) = rest.split_at(at + "finished in ".len());
+        out += before;
+        let number = after.find(|c: char| !(c.is_ascii_digit() || c == '.')).unwrap_or(after.len());
+        if after[number..].starts_with('s') {
+            out += "$TIME";
+            rest = &after[number + 1..];
+        } else {
+            rest = after;
+        }
+    }
+    out + rest
 }
 
 /// Compares `actual` with the file (empty when it does not exist); with

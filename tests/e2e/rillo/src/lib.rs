@@ -3,18 +3,21 @@
 //! generated code calls. Not a real runtime: `block_on` polls one future on
 //! the calling thread, and the builder records what it was asked to build.
 
-// The entry attributes, chosen by the enabled features. Once the plug-in
-// declares `main`, `test`, `main_rt` and `test_rt`, these two go here:
-//
-//     #[cfg(feature = "rt-multi-thread")]
-//     pub use rillo_macros::{main, test};
-//     #[cfg(all(feature = "rt", not(feature = "rt-multi-thread")))]
-//     pub use rillo_macros::{main_rt as main, test_rt as test};
+// The entry attributes, chosen by the enabled features.
+#[cfg(feature = "rt-multi-thread")]
+pub use rillo_macros::{main, test};
+#[cfg(all(feature = "rt", not(feature = "rt-multi-thread")))]
+pub use rillo_macros::{main_rt as main, test_rt as test};
 #[cfg(not(feature = "rt"))]
 pub use rillo_macros::{main_fail as main, test_fail as test};
 
+// The helpers behind `select!`, reached by its expansion through `$crate`.
+#[doc(hidden)]
+pub use rillo_macros::{select_priv_clean_pattern, select_priv_declare_output_enum};
+
 #[cfg(feature = "rt")]
 pub mod runtime;
+mod select;
 pub mod task;
 
 /// Pins local variables in place: each named variable is moved into the

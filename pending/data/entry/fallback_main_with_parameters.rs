@@ -1,0 +1,2 @@
+#[rillo::main(bogus)]
+async fn main(x: u8) { x; }

@@ -1,0 +1,2 @@
+#[rillo::test(flavor = "multi_thread")]
+fn t() { run() }

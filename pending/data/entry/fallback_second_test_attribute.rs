@@ -1,0 +1,3 @@
+#[rillo::test]
+#[test]
+async fn t() {}

@@ -1,0 +1,5 @@
+#[rillo::main]
+async fn main() {
+    let a = 1;
+    { a }
+}

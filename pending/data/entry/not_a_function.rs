@@ -1,0 +1,2 @@
+#[rillo::main(worker_threads = 0)]
+struct S;

@@ -1,0 +1,11 @@
+#include "entry/body.h"
+
+namespace rillo::entry {
+
+void Body::to_tokens(TokenStream& out) const {
+  TokenStream inner;
+  for (const TokenStream& statement : statements) inner.append(statement);
+  out.push_back(Group(Delimiter::Brace, std::move(inner), brace_span.whole));
+}
+
+}  // namespace rillo::entry

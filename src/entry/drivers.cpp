@@ -1,0 +1,71 @@
+#include "entry/drivers.h"
+
+#include "entry/build_config.h"
+#include "entry/item_fn.h"
+#include "entry/parse_knobs.h"
+
+namespace rillo::entry {
+namespace {
+
+Result<ResolvedConfig> read_arguments(const ItemFn& function, const TokenStream& args, bool for_test,
+                                      bool multi_thread_available) {
+  Result<std::vector<syntax::Meta>> list = syntax::parse_meta_list(args);
+  if (!list) return std::move(list).error();
+  return build_config(function, std::move(list).value(), for_test, multi_thread_available);
+}
+
+// `main` itself takes no arguments; a raw `r#main` is another name.
+Status check_main(const ItemFn& function) {
+  const Ident& name = function.signature.name();
+  if (!name.raw && name.text == "main" && !function.signature.params_empty()) {
+    return MacroError::spanning(TokenStream{name}, "the main function cannot accept arguments");
+  }
+  return ok_status();
+}
+
+// A plain `test` attribute would make the function a test twice.
+const syntax::Attribute* second_test_attribute(const ItemFn& function) {
+  for (const syntax::Attribute* attribute : function.attrs()) {
+    const Ident* ident = attribute->path().get_ident();
+    if (ident != nullptr && !ident->raw && ident->text == "test") return attribute;
+  }
+  return nullptr;
+}
+
+TokenStream expand(ItemFn function, bool for_test, Result<ResolvedConfig> config) {
+  if (config) return parse_knobs(std::move(function), for_test, std::move(config).value());
+  return token_stream_with_error(parse_knobs(std::move(function), for_test, FALLBACK_CONFIG),
+                                 std::move(config).error());
+}
+
+}  // namespace
+
+TokenStream token_stream_with_error(TokenStream tokens, MacroError error) {
+  tokens.append(error.as_compile_error());
+  return tokens;
+}
+
+TokenStream main(TokenStream args, TokenStream item, bool multi_thread_available) {
+  Result<ItemFn> function = ItemFn::parse(item);
+  if (!function) return token_stream_with_error(std::move(item), std::move(function).error());
+  if (Status checked = check_main(*function); !checked) {
+    return expand(std::move(function).value(), false, std::move(checked).error());
+  }
+  Result<ResolvedConfig> config = read_arguments(*function, args, false, multi_thread_available);
+  return expand(std::move(function).value(), false, std::move(config));
+}
+
+TokenStream test(TokenStream args, TokenStream item, bool multi_thread_available) {
+  Result<ItemFn> function = ItemFn::parse(item);
+  if (!function) return token_stream_with_error(std::move(item), std::move(function).error());
+  if (const syntax::Attribute* attribute = second_test_attribute(*function)) {
+    TokenStream tokens;
+    attribute->to_tokens(tokens);
+    MacroError error = MacroError::spanning(tokens, "second test attribute is supplied");
+    return expand(std::move(function).value(), true, std::move(error));
+  }
+  Result<ResolvedConfig> config = read_arguments(*function, args, true, multi_thread_available);
+  return expand(std::move(function).value(), true, std::move(config));
+}
+
+}  // namespace rillo::entry

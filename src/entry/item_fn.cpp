@@ -1,0 +1,81 @@
+#include "entry/item_fn.h"
+
+#include "entry/statements.h"
+#include "syntax/cursor.h"
+
+namespace rillo::entry {
+namespace {
+
+bool starts_inner_attribute(const TokenStream& contents, std::size_t i) {
+  // An attribute whose bracket group came in an invisible group is left to
+  // the statements: three top-level trees must make one attribute, so that
+  // the statements start right after them.
+  if (i + 1 >= contents.size() || !is_punct(contents[i], '#') || !is_punct(contents[i + 1], '!')) return false;
+  const Group* group = i + 2 < contents.size() ? contents[i + 2].group() : nullptr;
+  return group == nullptr || group->delimiter() != Delimiter::None;
+}
+
+}  // namespace
+
+Result<ItemFn> ItemFn::parse(const TokenStream& tokens) {
+  syntax::TokenBuffer buffer(tokens);
+  syntax::Cursor cursor(buffer);
+  ItemFn item;
+
+  while (cursor.at_punct('#')) {
+    Result<syntax::Attribute> attribute = syntax::parse_attribute(cursor, syntax::AttrStyle::Outer);
+    if (!attribute) return std::move(attribute).error();
+    item.outer_attributes.push_back(std::move(attribute).value());
+  }
+
+  Result<syntax::Visibility> visibility = syntax::parse_visibility(cursor);
+  if (!visibility) return std::move(visibility).error();
+  item.visibility = std::move(visibility).value();
+
+  Result<syntax::Signature> signature = syntax::parse_signature(cursor);
+  if (!signature) return std::move(signature).error();
+  item.signature = std::move(signature).value();
+
+  const Group* body = cursor.at_group(Delimiter::Brace);
+  if (body == nullptr) return cursor.error("expected curly braces");
+  item.brace_span = DelimSpan{body->span(), body->span_open(), body->span_close()};
+
+  const TokenStream& contents = body->stream();
+  syntax::Cursor inner = cursor.enter_group();
+  std::size_t first = 0;
+  while (starts_inner_attribute(contents, first)) {
+    Result<syntax::Attribute> attribute = syntax::parse_attribute(inner, syntax::AttrStyle::Inner);
+    if (!attribute) return std::move(attribute).error();
+    item.inner_attributes.push_back(std::move(attribute).value());
+    first += 3;
+  }
+  item.statements = split_statements(contents, first);
+
+  cursor.bump();
+  RILLO_TRY(syntax::expect_end(cursor));
+  return item;
+}
+
+std::vector<const syntax::Attribute*> ItemFn::attrs() const {
+  std::vector<const syntax::Attribute*> all;
+  all.reserve(outer_attributes.size() + inner_attributes.size());
+  for (const syntax::Attribute& attribute : outer_attributes) all.push_back(&attribute);
+  for (const syntax::Attribute& attribute : inner_attributes) all.push_back(&attribute);
+  return all;
+}
+
+TokenStream ItemFn::into_tokens(TokenStream preamble, TokenStream prologue, TokenStream epilogue) && {
+  TokenStream out = std::move(preamble);
+  for (const syntax::Attribute& attribute : outer_attributes) attribute.to_tokens(out);
+  for (syntax::Attribute& attribute : inner_attributes) {
+    attribute.set_outer();
+    attribute.to_tokens(out);
+  }
+  visibility.to_tokens(out);
+  signature.to_tokens(out);
+  prologue.append(std::move(epilogue));
+  out.push_back(Group(Delimiter::Brace, std::move(prologue), brace_span.whole));
+  return out;
+}
+
+}  // namespace rillo::entry

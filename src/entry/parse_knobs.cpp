@@ -1,0 +1,37 @@
+#include "entry/parse_knobs.h"
+
+#include "entry/knobs_tokens.h"
+#include "quote/builder.h"
+
+namespace rillo::entry {
+
+TokenStream parse_knobs(ItemFn item, bool for_test, ResolvedConfig config) {
+  item.signature.remove_async();
+
+  // The runtime is built at the last statement, so that a type error in what
+  // the body returns points at the user's code.
+  const TokenStream empty;
+  const TokenStream& last = item.statements.empty() ? empty : item.statements.back();
+  Span start = last.empty() ? Span::call_site() : last.front().span();
+  Span end = last.size() >= 2 ? last.back().span() : start;
+
+  TokenStream root;
+  if (config.crate_name) {
+    config.crate_name->to_tokens(root);
+  } else {
+    quote::push_ident(root, "rillo", start);
+  }
+
+  TokenStream output;
+  const TokenStream* output_type = nullptr;
+  if (for_test && item.signature.return_type()) {
+    item.signature.return_type()->to_tokens(output);
+    output_type = &output;
+  }
+  TokenStream prologue = body_prologue(item.body(), for_test, root, output_type);
+  TokenStream epilogue = block_on_epilogue(builder_expression(config, root, start), end);
+  TokenStream preamble = for_test ? test_preamble() : TokenStream();
+  return std::move(item).into_tokens(std::move(preamble), std::move(prologue), std::move(epilogue));
+}
+
+}  // namespace rillo::entry

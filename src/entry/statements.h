@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "tokens/token_stream.h"
+
+namespace rillo::entry {
+
+// Splits the top-level trees of a function body, from index `first` on, into
+// statements at each top-level `;`. Nothing is parsed: a group (a `;` inside
+// it included) is one tree, and an invisible group stays whole. Each `;` is
+// re-created alone with its own span; the last statement may lack one. No
+// statement is empty. One pass, linear in the number of top-level trees.
+std::vector<TokenStream> split_statements(const TokenStream& contents, std::size_t first = 0);
+
+}  // namespace rillo::entry

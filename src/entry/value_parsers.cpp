@@ -1,0 +1,60 @@
+#include "entry/configuration.h"
+#include "lexer/lexer.h"
+
+namespace rillo::entry {
+namespace {
+
+MacroError failed(Span span, std::string_view option, std::string_view as) {
+  return MacroError::at(span, "Failed to parse value of `" + std::string(option) + "` as " + std::string(as) + ".");
+}
+
+// The text as tokens at `span`, which must be exactly one path as a type is
+// written.
+Result<syntax::Path> path_in_string(const std::string& text, Span span) {
+  Result<TokenStream> tokens = lex_at(text, span);
+  if (!tokens) return std::move(tokens).error();
+  syntax::TokenBuffer buffer(*tokens);
+  syntax::Cursor cursor(buffer);
+  Result<syntax::Path> path = syntax::parse_path(cursor, syntax::PathStyle::Type);
+  if (!path) return path;
+  RILLO_TRY(syntax::expect_end(cursor));
+  return path;
+}
+
+}  // namespace
+
+Result<std::uint64_t> parse_int(const syntax::Lit& value, Span span, std::string_view option) {
+  if (value.kind() != syntax::LitKind::Int) return failed(span, option, "integer");
+  Result<std::uint64_t> count = value.int_value();
+  if (!count) {
+    return MacroError::at(span, "Failed to parse value of `" + std::string(option) +
+                                    "` as integer: " + count.error().message());
+  }
+  return count;
+}
+
+Result<std::string> parse_string(const syntax::Lit& value, Span span, std::string_view option) {
+  if (value.kind() == syntax::LitKind::Unclassified) return value.text();
+  if (value.kind() != syntax::LitKind::Str) return failed(span, option, "string");
+  Result<std::string> text = value.str_value();
+  if (!text) return failed(span, option, "string");
+  return text;
+}
+
+Result<bool> parse_bool(const syntax::Lit& value, Span span, std::string_view option) {
+  if (value.kind() != syntax::LitKind::Bool) return failed(span, option, "bool");
+  return value.bool_value();
+}
+
+Result<syntax::Path> parse_path(const syntax::Lit& value, Span span, std::string_view option) {
+  if (value.kind() != syntax::LitKind::Str) return failed(span, option, "path");
+  Result<std::string> text = value.str_value();
+  if (!text) return failed(span, option, "path");
+  Result<syntax::Path> path = path_in_string(*text, span);
+  if (!path) {
+    return MacroError::at(span, "Failed to parse value of `" + std::string(option) + "` as path: \"" + *text + "\"");
+  }
+  return path;
+}
+
+}  // namespace rillo::entry

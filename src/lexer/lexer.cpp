@@ -1,0 +1,204 @@
+#include "lexer/lexer.h"
+
+#include <string>
+#include <vector>
+
+#include "lexer/doc_comment.h"
+#include "lexer/scanner.h"
+#include "lexer/utf8.h"
+
+namespace rillo {
+namespace {
+
+using lexer::RawKind;
+using lexer::RawToken;
+
+// Deeper nesting is refused, so that whoever walks the tokens recursively
+// (copies, destructors) stays far from the end of the stack.
+constexpr std::size_t MAX_DEPTH = 1024;
+
+// Line and column (1-based, in characters) of byte offsets, asked for in
+// increasing order; a step back starts over from the beginning.
+class PositionTracker {
+ public:
+  explicit PositionTracker(std::string_view text) : text_(text) {}
+
+  std::pair<std::uint32_t, std::uint32_t> at(std::size_t offset) {
+    if (offset < offset_) offset_ = 0, line_ = 1, column_ = 1;
+    for (; offset_ < offset && offset_ < text_.size(); ++offset_) {
+      auto b = static_cast<unsigned char>(text_[offset_]);
+      if (b == '\n') {
+        ++line_;
+        column_ = 1;
+      } else if ((b & 0xc0) != 0x80) {
+        ++column_;
+      }
+    }
+    return {line_, column_};
+  }
+
+  SourceRange range(std::size_t start, std::size_t end) {
+    auto [line, column] = at(start);
+    auto [end_line, end_column] = at(end);
+    return {line, column, end_line, end_column};
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t offset_ = 0;
+  std::uint32_t line_ = 1;
+  std::uint32_t column_ = 1;
+};
+
+char closing_for(char open) { return open == '(' ? ')' : open == '[' ? ']' : '}'; }
+
+Delimiter delimiter_for(char open) {
+  return open == '(' ? Delimiter::Parenthesis : open == '[' ? Delimiter::Bracket : Delimiter::Brace;
+}
+
+// Turns raw tokens into token trees. Spans come from the map, or are all
+// `fixed` when there is no map.
+class TreeBuilder {
+ public:
+  TreeBuilder(std::string_view text, SourceMap* map, Span fixed) : text_(text), map_(map), fixed_(fixed), positions_(text) {}
+
+  Result<TokenStream> run(std::size_t pos) {
+    frames_.push_back(Frame{});
+    bool prev_punct = false;
+    while (pos < text_.size()) {
+      lexer::Scanned scanned = lexer::scan_token(text_, pos);
+      if (scanned.failure) return fail(scanned.failure->message, scanned.failure->start, scanned.failure->end);
+      const RawToken& t = scanned.token;
+      pos = t.end;
+      if (t.kind == RawKind::Punct && prev_punct) {
+        frames_.back().stream[frames_.back().stream.size() - 1].punct()->spacing = Spacing::Joint;
+      }
+      prev_punct = t.kind == RawKind::Punct;
+      if (t.kind == RawKind::Whitespace) continue;
+      if (auto error = token(t)) return std::move(*error);
+    }
+    if (frames_.size() > 1) {
+      const Frame& frame = frames_.back();
+      std::string message = "unclosed delimiter: `";
+      message += frame.open;
+      message += '`';
+      return MacroError::at(make_span(frame.open_range), std::move(message));
+    }
+    return std::move(frames_.back().stream);
+  }
+
+ private:
+  struct Frame {
+    char open = 0;
+    SourceRange open_range;
+    Span open_span;
+    TokenStream stream;
+  };
+
+  std::string_view text_;
+  SourceMap* map_;
+  Span fixed_;
+  PositionTracker positions_;
+  std::vector<Frame> frames_;
+
+  Span make_span(const SourceRange& range) { return map_ != nullptr ? map_->add(range) : fixed_; }
+  Span span(std::size_t start, std::size_t end) { return make_span(positions_.range(start, end)); }
+
+  MacroError fail(std::string message, std::size_t start, std::size_t end) {
+    return MacroError::at(span(start, end), std::move(message));
+  }
+
+  TokenStream& out() { return frames_.back().stream; }
+
+  std::optional<MacroError> token(const RawToken& t) {
+    std::string_view source = text_.substr(t.start, t.end - t.start);
+    switch (t.kind) {
+      case RawKind::Ident:
+        out().push_back(Ident{std::string(source), false, span(t.start, t.end)});
+        break;
+      case RawKind::RawIdent:
+        out().push_back(Ident{std::string(source.substr(2)), true, span(t.start, t.end)});
+        break;
+      case RawKind::Lifetime:
+      case RawKind::RawLifetime: {
+        // The quote and the name both get the span of the whole lifetime.
+        Span s = span(t.start, t.end);
+        bool raw = t.kind == RawKind::RawLifetime;
+        out().push_back(Punct{'\'', Spacing::Joint, s});
+        out().push_back(Ident{std::string(source.substr(raw ? 3 : 1)), raw, s});
+        break;
+      }
+      case RawKind::Literal:
+        out().push_back(Literal{std::string(source), span(t.start, t.end)});
+        break;
+      case RawKind::Punct:
+        out().push_back(Punct{source[0], Spacing::Alone, span(t.start, t.end)});
+        break;
+      case RawKind::DocComment:
+        lexer::push_doc_comment(out(), text_.substr(t.content_start, t.content_end - t.content_start), t.inner,
+                                span(t.start, t.end));
+        break;
+      case RawKind::Open: {
+        if (frames_.size() > MAX_DEPTH) {
+          return fail("delimiters nested more than " + std::to_string(MAX_DEPTH) + " deep", t.start, t.end);
+        }
+        SourceRange range = positions_.range(t.start, t.end);
+        frames_.push_back(Frame{source[0], range, make_span(range), {}});
+        break;
+      }
+      case RawKind::Close: {
+        char close = source[0];
+        if (frames_.size() == 1) {
+          return fail(std::string("unexpected closing delimiter: `") + close + "`", t.start, t.end);
+        }
+        if (closing_for(frames_.back().open) != close) {
+          // From the delimiter left open to the one that does not close it.
+          return MacroError(std::string("mismatched closing delimiter: `") + close + "`", frames_.back().open_span,
+                            span(t.start, t.end));
+        }
+        SourceRange close_range = positions_.range(t.start, t.end);
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        SourceRange whole{frame.open_range.line, frame.open_range.column, close_range.end_line, close_range.end_column};
+        Span whole_span = make_span(whole);
+        out().push_back(Group(delimiter_for(frame.open), std::move(frame.stream), whole_span, frame.open_span,
+                              make_span(close_range)));
+        break;
+      }
+      case RawKind::Whitespace:
+        break;
+    }
+    return std::nullopt;
+  }
+};
+
+// Where rustc reports text that is not UTF-8: the line and column of the
+// first bad byte.
+MacroError invalid_utf8(std::string_view source, std::size_t offset, SourceMap* map, Span fixed) {
+  PositionTracker positions(source);
+  SourceRange range = positions.range(offset, offset);
+  range.end_column += 1;
+  Span span = map != nullptr ? map->add(range) : fixed;
+  return MacroError::at(span, "invalid utf-8 in source text");
+}
+
+Result<TokenStream> lex_text(std::string_view source, SourceMap* map, Span fixed) {
+  if (auto bad = utf8::first_invalid(source)) return invalid_utf8(source, *bad, map, fixed);
+  // As rustc reads a source file: no byte order mark, `\r\n` as `\n`.
+  if (source.substr(0, 3) == "\xef\xbb\xbf") source.remove_prefix(3);
+  std::string text;
+  text.reserve(source.size());
+  for (std::size_t i = 0; i < source.size(); ++i) {
+    if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
+    text += source[i];
+  }
+  return TreeBuilder(text, map, fixed).run(lexer::shebang_length(text));
+}
+
+}  // namespace
+
+Result<TokenStream> lex(std::string_view source, SourceMap& map) { return lex_text(source, &map, Span::call_site()); }
+
+Result<TokenStream> lex_at(std::string_view source, Span span) { return lex_text(source, nullptr, span); }
+
+}  // namespace rillo

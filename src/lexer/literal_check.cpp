@@ -1,0 +1,209 @@
+#include "lexer/literal_check.h"
+
+#include <string>
+
+#include "lexer/utf8.h"
+
+namespace rillo::lexer {
+namespace {
+
+bool is_hex(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+int hex_value(char32_t c) {
+  if (c <= '9') return static_cast<int>(c - '0');
+  return static_cast<int>((c | 0x20) - 'a' + 10);
+}
+
+bool is_byte_kind(QuoteKind kind) {
+  return kind == QuoteKind::Byte || kind == QuoteKind::ByteStr || kind == QuoteKind::RawByteStr;
+}
+
+bool is_c_kind(QuoteKind kind) { return kind == QuoteKind::CStr || kind == QuoteKind::RawCStr; }
+
+bool is_char_kind(QuoteKind kind) { return kind == QuoteKind::Char || kind == QuoteKind::Byte; }
+
+constexpr const char* NUL_IN_C_STRING = "null characters in C string literals are not supported";
+
+// Checks the escape at content[i] == '\\'; on success sets `i` past it.
+class EscapeChecker {
+ public:
+  EscapeChecker(QuoteKind kind, std::string_view content, std::size_t offset)
+      : kind_(kind), content_(content), offset_(offset) {}
+
+  std::optional<LexFailure> escape(std::size_t& i) {
+    std::size_t start = i;
+    char32_t c = at(i + 1);
+    i += 2;
+    switch (c) {
+      case 'n': case 'r': case 't': case '\\': case '\'': case '"':
+        return std::nullopt;
+      case '0':
+        if (is_c_kind(kind_)) return fail(NUL_IN_C_STRING, start, i);
+        return std::nullopt;
+      case 'x':
+        return hex_escape(start, i);
+      case 'u':
+        return unicode_escape(start, i);
+      case '\n':
+        if (!is_char_kind(kind_)) {
+          // A line continuation skips the whitespace that follows.
+          while (i < content_.size() &&
+                 (content_[i] == ' ' || content_[i] == '\t' || content_[i] == '\n' || content_[i] == '\r')) {
+            ++i;
+          }
+          return std::nullopt;
+        }
+        break;
+      default:
+        break;
+    }
+    if (c == 0 && start + 1 >= content_.size()) return fail("unterminated escape", start, start + 1);
+    std::size_t length = utf8::decode(content_, start + 1).length;
+    i = start + 1 + length;
+    // rustc points at the character after the backslash.
+    start += 1;
+    std::string message = "unknown character escape: `";
+    if (c == '\n') {
+      message += "\\n";
+    } else {
+      utf8::append(message, c);
+    }
+    message += '`';
+    return fail(std::move(message), start, i);
+  }
+
+ private:
+  QuoteKind kind_;
+  std::string_view content_;
+  std::size_t offset_;
+
+  char32_t at(std::size_t i) const { return utf8::decode(content_, i).ch; }
+
+  std::optional<LexFailure> fail(std::string message, std::size_t start, std::size_t end) const {
+    return LexFailure{std::move(message), offset_ + start, offset_ + end};
+  }
+
+  std::optional<LexFailure> hex_escape(std::size_t start, std::size_t& i) {
+    int value = 0;
+    for (int k = 0; k < 2; ++k) {
+      char32_t d = at(i);
+      if (i >= content_.size() || !is_hex(d)) {
+        if (i >= content_.size() || d == '"' || d == '\'') {
+          return fail("numeric character escape is too short", start, i);
+        }
+        return fail("invalid character in numeric character escape", i, i + utf8::decode(content_, i).length);
+      }
+      value = value * 16 + hex_value(d);
+      ++i;
+    }
+    if (value > 0x7f && !is_byte_kind(kind_) && !is_c_kind(kind_)) {
+      return fail("out of range hex escape", start, i);
+    }
+    if (value == 0 && is_c_kind(kind_)) return fail(NUL_IN_C_STRING, start, i);
+    return std::nullopt;
+  }
+
+  std::optional<LexFailure> unicode_escape(std::size_t start, std::size_t& i) {
+    if (at(i) != '{') return fail("incorrect unicode escape sequence", start, i);
+    ++i;
+    if (at(i) == '_') return fail("invalid start of unicode escape", i, i + 1);
+    if (at(i) == '}') return fail("empty unicode escape", start, i + 1);
+    std::uint32_t value = 0;
+    int digits = 0;
+    while (true) {
+      if (i >= content_.size()) return fail("unterminated unicode escape", start, i);
+      char32_t d = at(i);
+      if (d == '}') break;
+      if (d == '_') {
+        ++i;
+        continue;
+      }
+      if (!is_hex(d)) {
+        if (d == '"' || d == '\'') return fail("unterminated unicode escape", start, i);
+        return fail("invalid character in unicode escape", i, i + utf8::decode(content_, i).length);
+      }
+      if (++digits > 6) {
+        while (i < content_.size() && at(i) != '}') ++i;
+        return fail("overlong unicode escape", start, i < content_.size() ? i + 1 : i);
+      }
+      value = value * 16 + static_cast<std::uint32_t>(hex_value(d));
+      ++i;
+    }
+    ++i;  // the closing brace
+    if (is_byte_kind(kind_)) {
+      return fail(kind_ == QuoteKind::Byte ? "unicode escape in byte literal" : "unicode escape in byte string",
+                  start, i);
+    }
+    if (value > 0x10ffff) return fail("invalid unicode character escape", start, i);
+    if (value >= 0xd800 && value <= 0xdfff) return fail("invalid unicode character escape", start, i);
+    if (value == 0 && is_c_kind(kind_)) return fail(NUL_IN_C_STRING, start, i);
+    return std::nullopt;
+  }
+};
+
+std::optional<LexFailure> check_plain_char(QuoteKind kind, char32_t c, std::size_t start, std::size_t end) {
+  const bool raw = kind == QuoteKind::RawStr || kind == QuoteKind::RawByteStr || kind == QuoteKind::RawCStr;
+  if (c == '\r') {
+    std::string message = raw ? "bare CR not allowed in raw string" : "bare CR not allowed in string, use \\r instead";
+    return LexFailure{std::move(message), start, end};
+  }
+  if (is_byte_kind(kind) && c >= 0x80) {
+    const char* message = kind == QuoteKind::Byte       ? "non-ASCII character in byte literal"
+                          : kind == QuoteKind::ByteStr ? "non-ASCII character in byte string literal"
+                                                       : "non-ASCII character in raw byte string literal";
+    return LexFailure{message, start, end};
+  }
+  if (is_c_kind(kind) && c == 0) return LexFailure{NUL_IN_C_STRING, start, end};
+  return std::nullopt;
+}
+
+std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, std::size_t offset) {
+  if (content.empty()) return LexFailure{"empty character literal", offset, offset};
+  std::size_t i = 0;
+  char32_t c = utf8::decode(content, 0).ch;
+  if (c == '\\') {
+    EscapeChecker checker(kind, content, offset);
+    if (auto failure = checker.escape(i)) return failure;
+  } else {
+    i = utf8::decode(content, 0).length;
+    if (c == '\n' || c == '\t' || c == '\'') {
+      std::string message = "character constant must be escaped: `";
+      message += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "'";
+      message += '`';
+      return LexFailure{std::move(message), offset, offset + i};
+    }
+    if (auto failure = check_plain_char(kind, c, offset, offset + i)) return failure;
+  }
+  if (i < content.size()) {
+    const char* message = kind == QuoteKind::Byte ? "byte literal may only contain one byte"
+                                                  : "character literal may only contain one codepoint";
+    return LexFailure{message, offset - 1, offset + content.size() + 1};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<LexFailure> check_quoted(QuoteKind kind, std::string_view content, std::size_t offset) {
+  if (is_char_kind(kind)) return check_char(kind, content, offset);
+  const bool raw = kind == QuoteKind::RawStr || kind == QuoteKind::RawByteStr || kind == QuoteKind::RawCStr;
+  EscapeChecker checker(kind, content, offset);
+  std::size_t i = 0;
+  while (i < content.size()) {
+    auto b = static_cast<unsigned char>(content[i]);
+    if (b == '\\' && !raw) {
+      if (auto failure = checker.escape(i)) return failure;
+      continue;
+    }
+    if (b >= 0x20 && b < 0x80) {
+      ++i;
+      continue;
+    }
+    utf8::Decoded d = utf8::decode(content, i);
+    if (auto failure = check_plain_char(kind, d.ch, offset + i, offset + i + d.length)) return failure;
+    i += d.length;
+  }
+  return std::nullopt;
+}
+
+}  // namespace rillo::lexer

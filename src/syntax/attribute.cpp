@@ -1,0 +1,74 @@
+#include "syntax/attribute.h"
+
+namespace rillo::syntax {
+
+Attribute::Attribute(Punct pound, std::optional<Punct> bang, Group brackets, Meta meta, bool is_unsafe)
+    : pound_(pound), bang_(bang), brackets_(std::move(brackets)), meta_(std::move(meta)), is_unsafe_(is_unsafe) {}
+
+void Attribute::set_outer() {
+  bang_.reset();
+  pound_.spacing = Spacing::Alone;
+}
+
+void Attribute::to_tokens(TokenStream& out) const {
+  out.append(TokenStream{pound_});
+  if (bang_) out.append(TokenStream{*bang_});
+  out.push_back(brackets_);
+}
+
+bool at_outer_attribute(const Cursor& cursor) {
+  return cursor.at_punct('#') && !(cursor.peek_nth(1) != nullptr && is_punct(*cursor.peek_nth(1), '!'));
+}
+
+bool at_inner_attribute(const Cursor& cursor) {
+  const TokenTree* brackets = cursor.peek_nth(2);
+  return cursor.at_punct('#') && cursor.peek_nth(1) != nullptr && is_punct(*cursor.peek_nth(1), '!') &&
+         brackets != nullptr && brackets->group() != nullptr && brackets->group()->delimiter() == Delimiter::Bracket;
+}
+
+Result<Attribute> parse_attribute(Cursor& cursor, AttrStyle style) {
+  Cursor c = cursor;
+  if (!c.at_punct('#')) return c.error("expected `#`");
+  Punct pound = *c.peek()->punct();
+  c.bump();
+  std::optional<Punct> bang;
+  if (style == AttrStyle::Inner) {
+    if (!c.at_punct('!')) return c.error("expected `!`");
+    bang = *c.peek()->punct();
+    c.bump();
+  }
+  const Group* brackets = c.at_group(Delimiter::Bracket);
+  if (brackets == nullptr) return c.error("expected `[`");
+  if (c.depth() >= MAX_NESTING) return c.error(NESTING_MESSAGE);
+
+  Cursor inside = c.enter_group();
+  bool is_unsafe = false;
+  Cursor body = inside;
+  if (inside.at_keyword("unsafe") && inside.peek_nth(1) != nullptr && inside.peek_nth(1)->group() != nullptr &&
+      inside.peek_nth(1)->group()->delimiter() == Delimiter::Parenthesis) {
+    is_unsafe = true;
+    inside.bump();
+    body = inside.enter_group();
+    inside.bump();
+  }
+  auto meta = parse_attribute_meta(body);
+  if (!meta) return std::move(meta).error();
+  RILLO_TRY(expect_end(body));
+  if (is_unsafe) RILLO_TRY(expect_end(inside));
+  Attribute attribute(pound, bang, *brackets, std::move(*meta), is_unsafe);
+  c.bump();
+  cursor = c;
+  return attribute;
+}
+
+Result<std::vector<Attribute>> parse_attributes(Cursor& cursor, AttrStyle style) {
+  std::vector<Attribute> attributes;
+  while (style == AttrStyle::Outer ? at_outer_attribute(cursor) : at_inner_attribute(cursor)) {
+    auto attribute = parse_attribute(cursor, style);
+    if (!attribute) return std::move(attribute).error();
+    attributes.push_back(std::move(*attribute));
+  }
+  return attributes;
+}
+
+}  // namespace rillo::syntax

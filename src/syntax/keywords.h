@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "syntax/cursor.h"
+
+namespace rillo::syntax {
+
+// Strict and reserved words of the 2018 and later editions, which no
+// non-raw identifier may spell. Weak keywords (`union`, `macro_rules`, `safe`,
+// `raw`) and the 2024-only `gen` are not among them.
+bool is_reserved_word(std::string_view text);
+
+// A segment keyword that may start or continue a path.
+bool is_path_segment_keyword(std::string_view text);
+
+// "nesting too deep" at the next token when `depth` passes MAX_NESTING.
+Status check_depth(const Cursor& cursor, int depth);
+
+}  // namespace rillo::syntax

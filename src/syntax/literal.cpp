@@ -1,0 +1,238 @@
+#include "syntax/literal.h"
+
+#include <limits>
+
+namespace rillo::syntax {
+namespace {
+
+bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+int hex_value(char c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return c - 'A' + 10;
+}
+
+// How a number's text divides: radix prefix, digits, and the suffix after them.
+struct NumberParts {
+  unsigned radix = 10;
+  std::string_view digits;
+  std::string_view suffix;
+  bool is_float = false;
+};
+
+NumberParts split_number(std::string_view text) {
+  NumberParts parts;
+  std::size_t i = 0;
+  if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'o' || text[1] == 'b')) {
+    parts.radix = text[1] == 'x' ? 16 : text[1] == 'o' ? 8 : 2;
+    i = 2;
+    while (i < text.size() && (text[i] == '_' || (parts.radix == 16 ? is_hex_digit(text[i]) : is_digit(text[i])))) ++i;
+    parts.digits = text.substr(2, i - 2);
+    parts.suffix = text.substr(i);
+    return parts;
+  }
+  while (i < text.size() && (is_digit(text[i]) || text[i] == '_')) ++i;
+  // `1.5` and `1.` are floats; `1..2` and `1.foo()` are not literals of this token.
+  if (i < text.size() && text[i] == '.' && (i + 1 == text.size() || (text[i + 1] != '.' && !is_ident_start(text[i + 1])))) {
+    parts.is_float = true;
+    ++i;
+    while (i < text.size() && (is_digit(text[i]) || text[i] == '_')) ++i;
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    std::size_t k = j;
+    while (k < text.size() && text[k] == '_') ++k;
+    if (k < text.size() && is_digit(text[k])) {
+      parts.is_float = true;
+      i = k;
+      while (i < text.size() && (is_digit(text[i]) || text[i] == '_')) ++i;
+    }
+  }
+  parts.digits = text.substr(0, i);
+  parts.suffix = text.substr(i);
+  if (parts.suffix == "f16" || parts.suffix == "f32" || parts.suffix == "f64" || parts.suffix == "f128") {
+    parts.is_float = true;
+  }
+  return parts;
+}
+
+LitKind classify(std::string_view text) {
+  if (text.empty()) return LitKind::Unclassified;
+  if (text[0] == '"' || starts_with(text, "r\"") || starts_with(text, "r#")) return LitKind::Str;
+  if (starts_with(text, "b\"") || starts_with(text, "br\"") || starts_with(text, "br#")) return LitKind::ByteStr;
+  if (starts_with(text, "b'")) return LitKind::Byte;
+  if (text[0] == '\'') return LitKind::Char;
+  if (is_digit(text[0])) return split_number(text).is_float ? LitKind::Float : LitKind::Int;
+  // A negative number made as one token by another macro (`-1i32`).
+  if (text[0] == '-' && text.size() > 1 && is_digit(text[1])) return classify(text.substr(1));
+  return LitKind::Unclassified;
+}
+
+void push_utf8(std::string& out, std::uint32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+bool is_escape_whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The value of a quoted, non-raw string body up to its closing quote; false on a
+// malformed escape or a missing closing quote.
+bool unescape(std::string_view text, std::size_t i, std::string& out) {
+  while (i < text.size()) {
+    char c = text[i++];
+    if (c == '"') return true;
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (i == text.size()) return false;
+    char e = text[i++];
+    switch (e) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      case '0': out += '\0'; break;
+      case '\'': out += '\''; break;
+      case '"': out += '"'; break;
+      case 'x': {
+        if (i + 2 > text.size() || !is_digit(text[i]) || text[i] > '7' || !is_hex_digit(text[i + 1])) return false;
+        out += static_cast<char>(hex_value(text[i]) * 16 + hex_value(text[i + 1]));
+        i += 2;
+        break;
+      }
+      case 'u': {
+        if (i == text.size() || text[i] != '{') return false;
+        ++i;
+        std::uint32_t value = 0;
+        int count = 0;
+        while (i < text.size() && text[i] != '}') {
+          char h = text[i++];
+          if (h == '_' && count > 0) continue;
+          if (!is_hex_digit(h) || ++count > 6) return false;
+          value = value * 16 + static_cast<std::uint32_t>(hex_value(h));
+        }
+        if (i == text.size() || count == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
+        ++i;
+        push_utf8(out, value);
+        break;
+      }
+      case '\n':
+      case '\r':
+        // A line continuation: the newline and the whitespace that follows go.
+        while (i < text.size() && is_escape_whitespace(text[i])) ++i;
+        break;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+// The content of a raw string `r#"…"#` (starting at the `r`); false if unterminated.
+bool raw_content(std::string_view text, std::string& out) {
+  std::size_t i = 1;
+  std::size_t hashes = 0;
+  while (i < text.size() && text[i] == '#') ++hashes, ++i;
+  if (i == text.size() || text[i] != '"') return false;
+  std::string closing = "\"" + std::string(hashes, '#');
+  std::size_t end = text.find(closing, i + 1);
+  if (end == std::string_view::npos) return false;
+  out.assign(text.substr(i + 1, end - i - 1));
+  return true;
+}
+
+// Where the suffix of a quoted literal starts: after the last quote and any
+// hashes of a raw form.
+std::size_t quoted_suffix_start(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && text[end - 1] != '"' && text[end - 1] != '\'' && text[end - 1] != '#') --end;
+  return end;
+}
+
+}  // namespace
+
+bool Lit::is_literal(const TokenTree& tree) {
+  return tree.literal() != nullptr || is_keyword(tree, "true") || is_keyword(tree, "false");
+}
+
+Lit::Lit(const TokenTree& tree)
+    : token_(tree), kind_(tree.literal() != nullptr ? classify(tree.literal()->text) : LitKind::Bool) {}
+
+const std::string& Lit::text() const {
+  if (const Literal* literal = token_.literal()) return literal->text;
+  return token_.ident()->text;
+}
+
+std::string_view Lit::suffix() const {
+  std::string_view text = this->text();
+  switch (kind_) {
+    case LitKind::Int:
+    case LitKind::Float:
+      return split_number(text[0] == '-' ? text.substr(1) : text).suffix;
+    case LitKind::Str:
+    case LitKind::ByteStr:
+    case LitKind::Byte:
+    case LitKind::Char:
+      return text.substr(quoted_suffix_start(text));
+    default:
+      return {};
+  }
+}
+
+Result<std::string> Lit::str_value() const {
+  std::string_view text = this->text();
+  std::string value;
+  bool ok = false;
+  if (kind_ == LitKind::Str) ok = text[0] == 'r' ? raw_content(text, value) : unescape(text, 1, value);
+  if (!ok) return MacroError::at(span(), "invalid string literal");
+  return value;
+}
+
+Result<std::uint64_t> Lit::int_value() const {
+  if (kind_ != LitKind::Int) return MacroError::at(span(), "invalid digit found in string");
+  if (text()[0] == '-') return MacroError::at(span(), "invalid digit found in string");
+  NumberParts parts = split_number(text());
+  std::uint64_t value = 0;
+  bool any = false;
+  for (char c : parts.digits) {
+    if (c == '_') continue;
+    unsigned digit = static_cast<unsigned>(is_digit(c) ? c - '0' : hex_value(c));
+    if (digit >= parts.radix) return MacroError::at(span(), "invalid digit found in string");
+    any = true;
+    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / parts.radix) {
+      return MacroError::at(span(), "number too large to fit in target type");
+    }
+    value = value * parts.radix + digit;
+  }
+  if (!any) return MacroError::at(span(), "cannot parse integer from empty string");
+  return value;
+}
+
+Result<Lit> parse_lit(Cursor& cursor) {
+  const TokenTree* tree = cursor.peek();
+  if (tree == nullptr || !Lit::is_literal(*tree)) return cursor.error("expected literal");
+  Lit lit(*tree);
+  cursor.bump();
+  return lit;
+}
+
+}  // namespace rillo::syntax

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "diag/result.h"
+#include "syntax/cursor.h"
+#include "tokens/token_stream.h"
+
+namespace rillo::syntax {
+
+// Literal kinds. `Unclassified` holds forms read here only as source text,
+// such as C strings (`c"…"`) and anything else the lexer lets through.
+enum class LitKind : std::uint8_t { Str, ByteStr, Byte, Char, Int, Float, Bool, Unclassified };
+
+// One literal as written: a Literal token, or the identifier `true`/`false`.
+class Lit {
+ public:
+  // True for a Literal token and for the identifiers `true` and `false`.
+  static bool is_literal(const TokenTree& tree);
+  // Precondition: is_literal(tree).
+  explicit Lit(const TokenTree& tree);
+
+  LitKind kind() const { return kind_; }
+  Span span() const { return token_.span(); }
+  // The source text, prefix and suffix included (`true` for a boolean).
+  const std::string& text() const;
+  // The suffix after a number or a quoted form (`u8` in `4u8`), else empty.
+  std::string_view suffix() const;
+
+  // A string literal's value: escapes resolved, a raw string's content.
+  Result<std::string> str_value() const;
+  // A boolean literal's value.
+  bool bool_value() const { return kind_ == LitKind::Bool && text() == "true"; }
+  // An integer literal's value in any radix, `_` and suffix ignored.
+  Result<std::uint64_t> int_value() const;
+
+  void to_tokens(TokenStream& out) const { out.push_back(token_); }
+
+ private:
+  TokenTree token_;
+  LitKind kind_;
+};
+
+// A literal at the cursor, which moves past it; else "expected literal".
+Result<Lit> parse_lit(Cursor& cursor);
+
+}  // namespace rillo::syntax

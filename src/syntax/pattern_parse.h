@@ -1,0 +1,46 @@
+#pragma once
+
+// Internal to the pattern parser: the rules each parse file provides.
+#include "syntax/pattern.h"
+
+namespace rillo::syntax::pattern_rules {
+
+// Where a rule reads: how many patterns enclose it, and whether an enclosing
+// `box` pattern keeps all these tokens already (so that nested verbatim
+// patterns need not copy them again).
+struct Depth {
+  int level = 0;
+  bool in_verbatim = false;
+};
+
+Result<Pat> single(Cursor& cursor, Depth depth);  // PatternNoTopAlt
+Result<Pat> multi(Cursor& cursor, Depth depth);   // Pattern
+
+// `( … )`: a tuple, or a grouped pattern when it holds one pattern and no comma.
+Result<Pat> tuple_or_paren(Cursor& cursor, Depth depth);
+Result<Pat> slice(Cursor& cursor, Depth depth);
+// The parenthesis or brace group after a path.
+Result<Pat> tuple_struct(Cursor& cursor, Path path, Depth depth);
+Result<Pat> struct_pattern(Cursor& cursor, Path path, Depth depth);
+
+// A literal pattern, or a range pattern whose lower bound is that literal.
+Result<Pat> literal_or_range(Cursor& cursor);
+// At a range operator: the range pattern with the given lower bound (null for
+// `..=hi` / `..hi`). A half-open `..` with nothing after it is RangeFrom; with
+// no lower bound either it is the rest pattern.
+Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo);
+bool at_range_op(const Cursor& cursor);
+
+// Whether the next tokens could begin a range bound (literal, `-`, path).
+bool can_begin_bound(const Cursor& cursor);
+
+// A non-raw identifier that cannot name a binding or begin a path: the strict
+// and reserved keywords other than `self`, `Self`, `super` and `crate`.
+bool is_reserved_word(const Ident& ident);
+bool is_path_keyword(const Ident& ident);
+
+// Refuses a tree nested deeper than MAX_NESTING below `depth`, so that copying
+// and destroying it stays within the stack.
+Status check_nesting(const TokenTree& tree, int depth);
+
+}  // namespace rillo::syntax::pattern_rules

@@ -1,0 +1,161 @@
+#include <span>
+
+#include "syntax/pattern.h"
+
+// Printing of patterns: see pattern.h for the rules.
+namespace rillo::syntax {
+namespace {
+
+Punct alone(Punct punct) {
+  punct.spacing = Spacing::Alone;
+  return punct;
+}
+
+// An operator of several characters: joint before the last.
+void push_operator(TokenStream& out, std::span<const Punct> chars) {
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    out.push_back(chars[i]);
+    out[out.size() - 1].punct()->spacing = i + 1 < chars.size() ? Spacing::Joint : Spacing::Alone;
+  }
+}
+
+bool is_char(const TokenStream& tokens, std::size_t i, char ch) {
+  return i < tokens.size() && is_punct(tokens[i], ch);
+}
+
+// A path's own tokens with their punctuation respaced: `::` and `->` joint
+// before their last character, a lifetime's quote joint to its name, every
+// other character alone. Groups (generic arguments in brackets, braces or
+// parentheses) are written as they stood.
+void push_path(TokenStream& out, const Path& path) {
+  const TokenStream& tokens = path.tokens;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const Punct* punct = tokens[i].punct();
+    if (punct == nullptr) {
+      out.push_back(tokens[i]);
+      continue;
+    }
+    Punct copy = *punct;
+    const bool pair = punct->spacing == Spacing::Joint &&
+                      ((punct->ch == ':' && is_char(tokens, i + 1, ':')) ||
+                       (punct->ch == '-' && is_char(tokens, i + 1, '>')));
+    const bool lifetime = punct->ch == '\'' && i + 1 < tokens.size() && tokens[i + 1].ident() != nullptr;
+    copy.spacing = pair || lifetime ? Spacing::Joint : Spacing::Alone;
+    out.push_back(copy);
+    if (pair) out.push_back(alone(*tokens[++i].punct()));
+  }
+}
+
+void print(TokenStream& out, const PatIdent& pat) {
+  if (pat.by_ref) out.push_back(*pat.by_ref);
+  if (pat.mutability) out.push_back(*pat.mutability);
+  out.push_back(pat.ident);
+  if (pat.at) {
+    out.push_back(alone(*pat.at));
+    pat.subpat->to_tokens(out);
+  }
+}
+
+void print(TokenStream& out, const PatReference& pat) {
+  out.push_back(alone(pat.and_token));
+  if (pat.mutability) out.push_back(*pat.mutability);
+  pat.pat->to_tokens(out);
+}
+
+void print(TokenStream& out, const PatTuple& pat) {
+  TokenStream inner;
+  pat.elems.to_tokens(inner);
+  pat.paren.to_tokens(out, std::move(inner));
+}
+
+void print(TokenStream& out, const PatTupleStruct& pat) {
+  push_path(out, pat.path);
+  TokenStream inner;
+  pat.elems.to_tokens(inner);
+  pat.paren.to_tokens(out, std::move(inner));
+}
+
+void print(TokenStream& out, const PatStruct& pat) {
+  push_path(out, pat.path);
+  TokenStream inner;
+  for (std::size_t i = 0; i < pat.fields.size(); ++i) {
+    const FieldPat& field = pat.fields[i];
+    inner.append(field.attrs);
+    if (field.member) {
+      inner.push_back(*field.member);
+      inner.push_back(alone(*field.colon));
+    }
+    field.pat->to_tokens(inner);
+    if (i < pat.commas.size()) inner.push_back(alone(pat.commas[i]));
+  }
+  if (pat.rest) {
+    inner.append(pat.rest_attrs);
+    inner.push_back(Punct{'.', Spacing::Joint, pat.rest->first.span});
+    inner.push_back(Punct{'.', Spacing::Alone, pat.rest->second.span});
+  }
+  pat.brace.to_tokens(out, std::move(inner));
+}
+
+void print(TokenStream& out, const PatSlice& pat) {
+  TokenStream inner;
+  pat.elems.to_tokens(inner);
+  pat.bracket.to_tokens(out, std::move(inner));
+}
+
+void print(TokenStream& out, const PatOr& pat) {
+  if (pat.leading_vert) out.push_back(alone(*pat.leading_vert));
+  for (std::size_t i = 0; i < pat.cases.size(); ++i) {
+    if (i != 0) out.push_back(alone(pat.verts[i - 1]));
+    pat.cases[i].to_tokens(out);
+  }
+}
+
+void print(TokenStream& out, const PatParen& pat) {
+  TokenStream inner;
+  pat.pat->to_tokens(inner);
+  pat.paren.to_tokens(out, std::move(inner));
+}
+
+void print(TokenStream& out, const PatLit& pat) {
+  if (pat.minus) out.push_back(alone(*pat.minus));
+  out.push_back(pat.lit);
+}
+
+void print(TokenStream& out, const PatRange& pat) {
+  if (pat.lo) pat.lo->to_tokens(out);
+  push_operator(out, pat.limits);
+  if (pat.hi) pat.hi->to_tokens(out);
+}
+
+void print(TokenStream& out, const PatPath& pat) { push_path(out, pat.path); }
+void print(TokenStream& out, const PatWild& pat) { out.push_back(pat.underscore); }
+void print(TokenStream& out, const PatRest& pat) {
+  out.push_back(Punct{'.', Spacing::Joint, pat.first.span});
+  out.push_back(Punct{'.', Spacing::Alone, pat.second.span});
+}
+void print(TokenStream& out, const PatMacro& pat) { out.append(pat.tokens); }
+void print(TokenStream& out, const PatConst& pat) { out.append(pat.tokens); }
+void print(TokenStream& out, const PatVerbatim& pat) { out.append(pat.tokens); }
+
+}  // namespace
+
+GroupSpans GroupSpans::of(const Group& group) {
+  return {group.delimiter(), group.span(), group.span_open(), group.span_close()};
+}
+
+void GroupSpans::to_tokens(TokenStream& out, TokenStream inner) const {
+  out.push_back(Group(delimiter, std::move(inner), span, open, close));
+}
+
+void PatList::to_tokens(TokenStream& out) const {
+  for (std::size_t i = 0; i < elems.size(); ++i) {
+    elems[i].to_tokens(out);
+    if (i < commas.size()) out.push_back(alone(commas[i]));
+  }
+}
+
+void Pat::to_tokens(TokenStream& out) const {
+  std::visit([&](const auto& node) { print(out, node); }, node_);
+}
+
+}  // namespace rillo::syntax

@@ -1,0 +1,93 @@
+#include <cctype>
+
+#include "syntax/pattern_parse.h"
+
+// Literal patterns, range patterns with their bounds, and the rest pattern
+// that a range sigil without bounds turns out to be.
+namespace rillo::syntax::pattern_rules {
+namespace {
+
+bool at_bool(const Cursor& cursor) { return cursor.at_keyword("true") || cursor.at_keyword("false"); }
+
+bool is_number(const Literal& literal) {
+  return !literal.text.empty() && std::isdigit(static_cast<unsigned char>(literal.text[0]));
+}
+
+// `-`? literal, or `true` / `false`.
+Result<PatLit> literal(Cursor& cursor) {
+  std::optional<Punct> minus;
+  if (cursor.at_punct('-')) {
+    minus = *cursor.peek()->punct();
+    cursor.bump();
+    const Literal* number = cursor.at_literal();
+    if (number == nullptr || !is_number(*number)) return cursor.error("expected a number after `-`");
+  } else if (cursor.at_literal() == nullptr && !at_bool(cursor)) {
+    return cursor.error("expected literal");
+  }
+  PatLit lit{minus, *cursor.peek()};
+  cursor.bump();
+  return lit;
+}
+
+// RangePatternBound: a literal pattern or a path.
+Result<Pat> bound(Cursor& cursor) {
+  if (cursor.at_punct('-') || cursor.at_literal() != nullptr || at_bool(cursor)) {
+    Result<PatLit> lit = literal(cursor);
+    if (!lit) return std::move(lit).error();
+    return Pat(std::move(lit).value());
+  }
+  Result<Path> path = parse_path(cursor, PathStyle::Expr);
+  if (!path) return std::move(path).error();
+  return Pat(PatPath{std::move(path).value()});
+}
+
+void take_puncts(Cursor& cursor, std::size_t count, std::vector<Punct>& out) {
+  for (std::size_t i = 0; i < count; ++i) {
+    out.push_back(*cursor.peek()->punct());
+    cursor.bump();
+  }
+}
+
+}  // namespace
+
+bool at_range_op(const Cursor& cursor) { return cursor.at_joint_puncts(".."); }
+
+bool can_begin_bound(const Cursor& cursor) {
+  if (cursor.at_literal() != nullptr || at_bool(cursor)) return true;
+  if (cursor.at_punct('-')) {
+    Cursor next = cursor;
+    next.bump();
+    return next.at_literal() != nullptr;
+  }
+  if (const Ident* ident = cursor.at_ident()) return !is_reserved_word(*ident);
+  return cursor.at_joint_puncts("::") || cursor.at_punct('<');
+}
+
+Result<Pat> literal_or_range(Cursor& cursor) {
+  Result<PatLit> lit = literal(cursor);
+  if (!lit) return std::move(lit).error();
+  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(std::move(lit).value()));
+  return Pat(std::move(lit).value());
+}
+
+Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo) {
+  PatRange range;
+  range.lo = std::move(lo);
+  const bool closed = cursor.at_joint_puncts("..=") || cursor.at_joint_puncts("...");
+  take_puncts(cursor, closed ? 3 : 2, range.limits);
+  if (range.is_obsolete() && range.lo == nullptr) {
+    return MacroError::at(range.limits[0].span, "range pattern `...` needs a lower bound");
+  }
+  if (!can_begin_bound(cursor)) {
+    if (closed) return cursor.error("expected the upper bound of the range");
+    // `lo..` is RangeFrom; a bare `..` is the rest pattern.
+    if (range.lo == nullptr) return Pat(PatRest{range.limits[0], range.limits[1]});
+    return Pat(std::move(range));
+  }
+  Result<Pat> hi = bound(cursor);
+  if (!hi) return std::move(hi).error();
+  range.hi = std::make_unique<Pat>(std::move(hi).value());
+  return Pat(std::move(range));
+}
+
+}  // namespace rillo::syntax::pattern_rules

@@ -1,0 +1,199 @@
+#include "syntax/ty.h"
+
+#include "syntax/generics.h"
+#include "syntax/keywords.h"
+#include "syntax/path.h"
+
+namespace rillo::syntax {
+
+namespace {
+
+bool is_string_literal(const Literal& literal) {
+  const std::string& text = literal.text;
+  return !text.empty() && (text[0] == '"' || (text[0] == 'r' && text.size() > 1 && (text[1] == '"' || text[1] == '#')));
+}
+
+bool at_fn_pointer_start(const Cursor& cursor) {
+  return cursor.at_keyword("fn") || cursor.at_keyword("unsafe") || cursor.at_keyword("extern");
+}
+
+// `(A, B)` or `(A,)` or `()` or `(A)`.
+Status skip_tuple(Cursor& cursor, int depth) {
+  Cursor inner = cursor.enter_group();
+  while (!inner.eof()) {
+    RILLO_TRY(skip_type(inner, depth + 1, true));
+    if (inner.eof()) break;
+    if (!inner.at_punct(',')) return inner.error("expected `,` or `)`");
+    inner.bump();
+  }
+  cursor.bump();
+  return ok_status();
+}
+
+// `[T]` or `[T; N]`, where N is any expression.
+Status skip_array_or_slice(Cursor& cursor, int depth) {
+  Cursor inner = cursor.enter_group();
+  RILLO_TRY(skip_type(inner, depth + 1, true));
+  if (inner.at_punct(';')) {
+    inner.bump();
+    if (inner.eof()) return inner.error("expected expression");
+  } else {
+    RILLO_TRY(expect_end(inner));
+  }
+  cursor.bump();
+  return ok_status();
+}
+
+// The parameter list of a function pointer: optionally named types, `...`.
+Status skip_fn_pointer_params(Cursor& cursor, int depth) {
+  Cursor inner = cursor.enter_group();
+  while (!inner.eof()) {
+    RILLO_TRY(skip_outer_attributes(inner));
+    if (inner.at_joint_puncts("...")) {
+      for (int i = 0; i < 3; ++i) inner.bump();
+    } else {
+      Cursor ahead = inner;
+      if (inner.at_ident() != nullptr) {
+        ahead.bump();
+        if (ahead.at_punct(':') && !ahead.at_joint_puncts("::")) {
+          ahead.bump();
+          inner = ahead;
+        }
+      }
+      RILLO_TRY(skip_type(inner, depth + 1, true));
+    }
+    if (inner.eof()) break;
+    if (!inner.at_punct(',')) return inner.error("expected `,` or `)`");
+    inner.bump();
+  }
+  cursor.bump();
+  return ok_status();
+}
+
+// `unsafe extern "C" fn(u8, ...) -> T`, after any `for<…>`.
+Status skip_fn_pointer(Cursor& cursor, int depth) {
+  if (cursor.at_keyword("unsafe")) cursor.bump();
+  if (cursor.at_keyword("extern")) {
+    cursor.bump();
+    const Literal* abi = cursor.at_literal();
+    if (abi != nullptr && is_string_literal(*abi)) cursor.bump();
+  }
+  if (!cursor.at_keyword("fn")) return cursor.error("expected `fn`");
+  cursor.bump();
+  if (!cursor.at_group(Delimiter::Parenthesis)) return cursor.error("expected parentheses");
+  RILLO_TRY(skip_fn_pointer_params(cursor, depth));
+  if (cursor.at_joint_puncts("->")) {
+    cursor.bump();
+    cursor.bump();
+    RILLO_TRY(skip_type(cursor, depth + 1, false));
+  }
+  return ok_status();
+}
+
+// A path type, possibly a macro invocation `m!(…)`, possibly a bare trait
+// object with more bounds.
+Status skip_path_type(Cursor& cursor, int depth, bool allow_plus) {
+  Path shape;
+  RILLO_TRY(skip_path(cursor, PathStyle::Type, depth + 1, &shape));
+  return skip_type_after_path(cursor, depth, allow_plus, shape);
+}
+
+}  // namespace
+
+Status skip_type_after_path(Cursor& cursor, int depth, bool allow_plus, const Path& path) {
+  if (cursor.at_punct('!') && !path.qself) {
+    const TokenTree* next = cursor.peek_nth(1);
+    if (next != nullptr && next->group() != nullptr && next->group()->delimiter() != Delimiter::None) {
+      cursor.bump();
+      cursor.bump();
+      return ok_status();
+    }
+  }
+  if (allow_plus && cursor.at_punct('+')) {
+    cursor.bump();
+    RILLO_TRY(skip_bounds(cursor, depth + 1, true));
+  }
+  return ok_status();
+}
+
+bool skip_const_literal_or_block(Cursor& cursor) {
+  if (cursor.at_literal() != nullptr || cursor.at_keyword("true") || cursor.at_keyword("false") ||
+      cursor.at_group(Delimiter::Brace) != nullptr) {
+    cursor.bump();
+    return true;
+  }
+  if (cursor.at_punct('-')) {
+    const TokenTree* next = cursor.peek_nth(1);
+    if (next != nullptr && next->literal() != nullptr) {
+      cursor.bump();
+      cursor.bump();
+      return true;
+    }
+  }
+  return false;
+}
+
+bool at_type_start(const Cursor& cursor) {
+  if (cursor.at_group(Delimiter::Parenthesis) || cursor.at_group(Delimiter::Bracket)) return true;
+  if (cursor.at_punct('!') || cursor.at_punct('&') || cursor.at_punct('*')) return true;
+  if (at_path_start(cursor)) return true;
+  for (std::string_view word : {"_", "impl", "dyn", "fn", "unsafe", "extern", "for"})
+    if (cursor.at_keyword(word)) return true;
+  return false;
+}
+
+Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
+  RILLO_TRY(check_depth(cursor, depth));
+  if (cursor.at_group(Delimiter::Parenthesis)) return skip_tuple(cursor, depth);
+  if (cursor.at_group(Delimiter::Bracket)) return skip_array_or_slice(cursor, depth);
+  if (cursor.at_punct('!')) {
+    cursor.bump();
+    return ok_status();
+  }
+  if (cursor.at_punct('&')) {
+    cursor.bump();
+    if (at_lifetime(cursor)) RILLO_TRY(skip_lifetime(cursor));
+    if (cursor.at_keyword("mut")) cursor.bump();
+    return skip_type(cursor, depth + 1, false);
+  }
+  if (cursor.at_punct('*')) {
+    cursor.bump();
+    if (!cursor.at_keyword("const") && !cursor.at_keyword("mut"))
+      return cursor.error("expected `mut` or `const` keyword in raw pointer type");
+    cursor.bump();
+    return skip_type(cursor, depth + 1, false);
+  }
+  if (cursor.at_keyword("_")) {
+    cursor.bump();
+    return ok_status();
+  }
+  if (cursor.at_keyword("impl") || cursor.at_keyword("dyn")) {
+    cursor.bump();
+    return skip_bounds(cursor, depth + 1, allow_plus);
+  }
+  if (cursor.at_keyword("unsafe") && cursor.peek_nth(1) != nullptr && is_punct(*cursor.peek_nth(1), '<')) {
+    // An unsafe binder, `unsafe<'a> &'a T`.
+    RILLO_TRY(skip_for_lifetimes(cursor, depth));
+    return skip_type(cursor, depth + 1, allow_plus);
+  }
+  if (at_fn_pointer_start(cursor)) return skip_fn_pointer(cursor, depth);
+  if (cursor.at_keyword("for")) {
+    RILLO_TRY(skip_for_lifetimes(cursor, depth));
+    if (at_fn_pointer_start(cursor)) return skip_fn_pointer(cursor, depth);
+    return skip_path_type(cursor, depth, allow_plus);
+  }
+  if (at_path_start(cursor)) return skip_path_type(cursor, depth, allow_plus);
+  if (const Ident* ident = cursor.at_ident(); ident != nullptr && !ident->raw)
+    return cursor.error("expected type, found keyword `" + ident->text + "`");
+  return cursor.error("expected type");
+}
+
+Result<Type> parse_type(Cursor& cursor) {
+  Cursor ahead = cursor;
+  RILLO_TRY(skip_type(ahead, 0, true));
+  Type type{cursor.tokens_until(ahead)};
+  cursor = ahead;
+  return type;
+}
+
+}  // namespace rillo::syntax

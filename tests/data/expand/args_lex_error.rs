@@ -1,0 +1,2 @@
+// rillo-expand: --macro test_fail --args 'worker_threads = 0x'
+async fn t() {}

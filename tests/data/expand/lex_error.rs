@@ -1,0 +1,4 @@
+// rillo-expand: --macro main_fail
+async fn main() {
+    let s = "unterminated;
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "diag/string_literal.h"
+#include "entry/drivers.h"
+#include "entry_lexed.h"
+
+// What the drivers give back: the rewritten function, or the unchanged item
+// or the fallback expansion followed by exactly one error, chosen by the
+// order of the checks.
+namespace rillo::entry {
+namespace {
+
+using namespace entry_test;
+
+// The expansion of a function with `body`, `signature` and a runtime built
+// by `builder`; for a test with the preamble and `output` as its output type.
+std::string expansion(const char* attributes, const char* signature, const char* body, const char* builder,
+                      const char* output = nullptr) {
+  std::string out = output != nullptr ? "#[::core::prelude::v1::test] " : "";
+  out += std::string(attributes) + " " + signature + " { let body = async " + body + ";";
+  if (output != nullptr) {
+    out += std::string(" rillo::pin!(body); let body: ::std::pin::Pin<&mut dyn ::std::future::Future<Output = ") +
+           output + ">> = body;";
+  }
+  out += " #[allow(clippy::expect_used, clippy::diverging_sub_expression)] { return ";
+  out += builder;
+  out += ".enable_all().build().expect(\"Failed building the Runtime\").block_on(body); } }";
+  return out;
+}
+
+const char* const FALLBACK = "rillo::runtime::Builder::new_current_thread()";
+
+struct DriverCase {
+  const char* source;      // the annotated function, attribute included
+  std::string expected;    // the code before the error
+  const char* message;     // empty: no error
+  const char* blamed;
+};
+
+TEST(EntryDrivers, OrderOfChecksAndWhatComesBack) {
+  const DriverCase cases[] = {
+      // Not a function: the item unchanged, the arguments never read.
+      {"#[rillo::main(bogus)] struct S;", "struct S;", "expected `fn`", "struct"},
+      {"#[rillo::test(a b)] fn f();", "fn f();", "expected curly braces", ";"},
+      {"#[rillo::main] fn f() {} fn g() {}", "fn f() {} fn g() {}", "unexpected token", "fn"},
+      // `main` with parameters wins over wrong arguments.
+      {"#[rillo::main(a b)] async fn main(x: u8) { x; }", expansion("", "fn main(x: u8)", "{ x; }", FALLBACK),
+       "the main function cannot accept arguments", "main"},
+      {"#[rillo::main] async fn start(x: u8) {}",
+       expansion("", "fn start(x: u8)", "{}", "rillo::runtime::Builder::new_multi_thread()"), "", ""},
+      {"#[rillo::main] async fn r#main(x: u8) {}",
+       expansion("", "fn r#main(x: u8)", "{}", "rillo::runtime::Builder::new_multi_thread()"), "", ""},
+      // Not async: reported by the argument reader, after the argument syntax.
+      {"#[rillo::main] fn main() {}", expansion("", "fn main()", "{}", FALLBACK),
+       "the `async` keyword is missing from the function declaration", "fn"},
+      {"#[rillo::main(bogus, worker_threads = 0)] pub fn main() { a }",
+       expansion("", "pub fn main()", "{ a }", FALLBACK),
+       "the `async` keyword is missing from the function declaration", "fn"},
+      {"#[rillo::main(a b)] fn main() {}", expansion("", "fn main()", "{}", FALLBACK), "expected `,`", "b"},
+      {"#[rillo::main(a b)] async fn main() { x }", expansion("", "fn main()", "{ x }", FALLBACK), "expected `,`",
+       "b"},
+      // A second test attribute, outer or inner, wins over wrong arguments.
+      {"#[rillo::test] #[test] async fn t() {}", expansion("#[test]", "fn t()", "{}", FALLBACK, "()"),
+       "second test attribute is supplied", "#[test]"},
+      {"#[rillo::test(a b)] #[ignore] #[test(x)] async fn t() {}",
+       expansion("#[ignore] #[test(x)]", "fn t()", "{}", FALLBACK, "()"), "second test attribute is supplied",
+       "#[test(x)]"},
+      {"#[rillo::test] async fn t() { #![test] }", expansion("#[test]", "fn t()", "{}", FALLBACK, "()"),
+       "second test attribute is supplied", "#![test]"},
+      {"#[rillo::test] #[core::prelude::v1::test] #[::test] #[r#test] async fn t() {}",
+       expansion("#[core::prelude::v1::test] #[::test] #[r#test]", "fn t()", "{}", FALLBACK, "()"), "", ""},
+      // `test` makes no check of the parameters, `main` none of the attributes.
+      {"#[rillo::test] async fn t(x: u8) -> u8 { x }", expansion("", "fn t(x: u8) -> u8", "{ x }", FALLBACK, "u8"),
+       "", ""},
+      {"#[rillo::main] #[test] async fn main() {}",
+       expansion("#[test]", "fn main()", "{}", "rillo::runtime::Builder::new_multi_thread()"), "", ""},
+      {"#[rillo::test(worker_threads = 2)] async fn t() {}", expansion("", "fn t()", "{}", FALLBACK, "()"),
+       "The `worker_threads` option requires the `multi_thread` runtime flavor. Use `#[rillo::test(flavor = "
+       "\"multi_thread\")]`",
+       "2"},
+  };
+  for (const DriverCase& c : cases) {
+    Lexed lexed(c.source);
+    std::optional<Annotated> annotated = take_entry_attribute(lexed.tokens);
+    ASSERT_TRUE(annotated.has_value()) << c.source;
+    TokenStream out = annotated->macro == "main" ? entry::main(annotated->args, annotated->item, true)
+                                                 : entry::test(annotated->args, annotated->item, true);
+    TokenStream code;
+    std::optional<TrailingError> error = trailing_error(out, &code);
+    if (*c.message == '\0') {
+      EXPECT_FALSE(error.has_value()) << c.source;
+      EXPECT_EQ(shape(out), shape(c.expected)) << c.source;
+      EXPECT_EQ(count_compile_errors(out), 0) << c.source;
+      continue;
+    }
+    ASSERT_TRUE(error.has_value()) << c.source;
+    EXPECT_EQ(error->literal, string_literal_text(c.message)) << c.source;
+    EXPECT_EQ(lexed.text(error->start, error->end), c.blamed) << c.source;
+    EXPECT_EQ(shape(code), shape(c.expected)) << c.source;
+    EXPECT_EQ(count_compile_errors(code), 0) << c.source;
+  }
+}
+
+TEST(EntryDrivers, UnparsableItemComesBackExactly) {
+  Lexed lexed("#[rillo::main(worker_threads = 0)] #[doc = \"x\"] pub(crate) static S: u8 = 1;");
+  std::optional<Annotated> annotated = take_entry_attribute(lexed.tokens);
+  ASSERT_TRUE(annotated.has_value());
+  TokenStream out = entry::main(annotated->args, annotated->item, true);
+  TokenStream code;
+  ASSERT_TRUE(trailing_error(out, &code).has_value());
+  EXPECT_EQ(code, annotated->item);  // spans and spacing included
+}
+
+TEST(EntryDrivers, TokenStreamWithErrorAppendsLast) {
+  TokenStream tokens{Ident{"x", false, Span::from_handle(1)}};
+  TokenStream out = token_stream_with_error(tokens, MacroError::at(Span::from_handle(2), "m"));
+  ASSERT_EQ(out.size(), 9u);
+  EXPECT_EQ(out[0], tokens[0]);
+  std::optional<TrailingError> error = trailing_error(out);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(error->literal, "\"m\"");
+  EXPECT_EQ(error->start, Span::from_handle(2));
+}
+
+}  // namespace
+}  // namespace rillo::entry

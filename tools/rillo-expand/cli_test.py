@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""Runs rillo-expand in each of its modes and checks output and exit status.
+
+Usage: cli_test.py PATH_TO_RILLO_EXPAND
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+EXPAND = os.path.abspath(sys.argv[1])
+failures = []
+
+MAIN_MESSAGE = "The #[rillo::main] macro requires rt or rt-multi-thread."
+TEST_MESSAGE = "The #[rillo::test] macro requires rt or rt-multi-thread."
+
+
+def run(*args, stdin="", cwd=None):
+    result = subprocess.run([EXPAND, *args], input=stdin.encode(), capture_output=True, cwd=cwd)
+    return result.returncode, result.stdout.decode(), result.stderr.decode()
+
+
+def check(name, condition, detail=""):
+    if not condition:
+        failures.append(f"{name}: {detail}")
+
+
+def compile_error_trees(message):
+    return ("punct : joint call_site\npunct : alone call_site\nident core call_site\n"
+            "punct : joint call_site\npunct : alone call_site\nident compile_error call_site\n"
+            "punct ! alone call_site\ngroup {} call_site\n"
+            f"  literal \"{message}\" call_site\n")
+
+
+# --help: an example of each mode, exit 0.
+status, out, _ = run("--help")
+check("help", status == 0 and "--macro main --args" in out and "--tokens --macro" in out
+      and "rillo-expand src/main.rs" in out and "select_priv_declare_output_enum" in out, out)
+
+# --tokens --macro main_fail: exactly the eight compile-error trees, all at the
+# call site, whatever the item and the arguments; exit 1 with the error shown.
+for macro, message in (("main_fail", MAIN_MESSAGE), ("test_fail", TEST_MESSAGE)):
+    status, out, err = run("--tokens", "--macro", macro, "--args", "flavor = \"multi_thread\"",
+                           stdin="/// doc\nasync fn main() { body(); }\n")
+    check(f"{macro} tokens", out == compile_error_trees(message), out)
+    check(f"{macro} status", status == 1, str(status))
+    check(f"{macro} stderr", err.startswith(f"error: {message}\n") and "call site" in err, err)
+
+# Printed as source; `-` is standard input.
+status, out, _ = run("--macro", "test_fail", "-", stdin="fn t() {}")
+check("source output", out == f"::core::compile_error!{{ \"{TEST_MESSAGE}\" }}\n" and status == 1, out)
+
+# Lexical errors exit 2 and say where.
+status, _, err = run("--macro", "main_fail", stdin="fn f() {\n  let x = 'ab';\n}\n")
+check("lex error", status == 2 and "character literal may only contain one codepoint" in err
+      and "--> <stdin>:2:11" in err and "2 |   let x = 'ab';" in err, f"{status} {err}")
+status, _, err = run("--macro", "main_fail", "--args", "a = )", stdin="fn f() {}")
+check("args lex error", status == 2 and "--> <args>:1:5" in err, f"{status} {err}")
+
+# Usage errors exit 4.
+status, _, err = run("--macro", "no_such_macro", stdin="")
+check("unknown macro", status == 4 and "main_fail" in err and "test_fail" in err, f"{status} {err}")
+status, _, err = run("--args", "x", stdin="")
+check("args without macro", status == 4, f"{status} {err}")
+status, _, err = run("/nonexistent/file.rs")
+check("missing file", status == 4 and "cannot read" in err, f"{status} {err}")
+status, _, err = run("--bogus")
+check("unknown option", status == 4, f"{status} {err}")
+
+# Whole-file mode: a file without rillo attributes comes back as written;
+# an annotated item (from its doc comment on) is replaced, the rest kept.
+with tempfile.TemporaryDirectory() as tmp:
+    plain = "// comment kept\nfn a() { /* here too */ }\n\n#[test]\nfn b() {}\n"
+    with open(os.path.join(tmp, "plain.rs"), "w") as f:
+        f.write(plain)
+    status, out, err = run("plain.rs", cwd=tmp)
+    check("file unchanged", status == 0 and out == plain and err == "", f"{status} {out!r} {err}")
+
+    annotated = ("fn before() {} // stays\n\n/// doc\n#[rillo::main_fail(worker_threads = 2)]\n#[inline]\n"
+                 "async fn main() {\n}\nfn after() {}\n")
+    with open(os.path.join(tmp, "annotated.rs"), "w") as f:
+        f.write(annotated)
+    status, out, err = run("annotated.rs", cwd=tmp)
+    expected = f"fn before() {{}} // stays\n\n::core::compile_error!{{ \"{MAIN_MESSAGE}\" }}\nfn after() {{}}\n"
+    check("file expanded", out == expected, repr(out))
+    check("file status", status == 1, str(status))
+    check("file stderr points at the attribute",
+          err == (f"error: {MAIN_MESSAGE}\n --> annotated.rs:4:1\n  |\n"
+                  "4 | #[rillo::main_fail(worker_threads = 2)]\n  | " + "^" * 39 + "\n"), err)
+
+    status, out, _ = run("--tokens", "annotated.rs", cwd=tmp)
+    check("file tokens", out.startswith("ident fn 1:1-1:3\nident before 1:4-1:10\n") and
+          compile_error_trees(MAIN_MESSAGE) in out and out.endswith("ident after 8:4-8:9\ngroup () 8:9-8:11\n"
+                                                                      "group {} 8:12-8:14\n"), out)
+
+# A function-like macro that panics exits 3 with its message (when the table
+# has one).
+status, _, err = run("--macro", "select_priv_declare_output_enum", stdin="x")
+if status != 4:
+    check("panic", status == 3 and "unexpected macro input" in err, f"{status} {err}")
+
+for failure in failures:
+    print(failure)
+print("rillo-expand CLI:", "ok" if not failures else f"{len(failures)} failures")
+sys.exit(1 if failures else 0)
