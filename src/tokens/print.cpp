@@ -63,7 +63,8 @@ class Printer {
       } else if (const Literal* literal = tree.literal()) {
         word(literal->text);
       } else if (const Punct* punct = tree.punct()) {
-        this->punct(*punct);
+        bool dot_follows = frame.index < frame.stream->size() && is_punct((*frame.stream)[frame.index], '.');
+        this->punct(*punct, dot_follows);
       }
     }
   }
@@ -90,13 +91,15 @@ class Printer {
     number_ends_with_dot_ = after_number_ && text.back() == '.';
   }
 
-  void punct(const Punct& p) {
+  // `dot_follows`: the next tree of the same stream is a `.`.
+  void punct(const Punct& p, bool dot_follows) {
     bool tight = prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter;
     // No space before separators and the method-call dot.
     if (p.ch == ',' || p.ch == ';' || p.ch == '.') tight = tight || prev_ != Prev::Start;
-    // `1 .0` and `1. ..` would read back as other numbers; `0..5` would not.
+    // `1 .0`, `1 .-` and `1. ..` would read back as other numbers; `0..5`
+    // would not.
     if (p.ch == '.' && prev_ == Prev::Word && after_number_ &&
-        (p.spacing == Spacing::Alone || number_ends_with_dot_)) {
+        (p.spacing == Spacing::Alone || !dot_follows || number_ends_with_dot_)) {
       tight = false;
     }
     // `x: T` and `a::b`: a colon hugs the word before it.
