@@ -46,7 +46,6 @@ pub fn attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStrea
 }
 
 /// Runs the function-like macro `name` of the core.
-#[allow(dead_code)] // until the table declares a function-like macro
 pub fn function_like(name: &str, input: TokenStream) -> TokenStream {
     call_function_like(input, |input| ffi::expand(name, &[], input))
 }

@@ -276,7 +276,8 @@ mod tests {
         assert_eq!(write_all(&events), CORE_BYTES);
     }
 
-    // The constants the core declares in src/bridge/wire.h are these.
+    // The constants the core declares in src/bridge/wire.h (and the nesting
+    // bound it takes from src/tokens/token_stream.h) are these.
     #[test]
     fn constants_match_the_core() {
         let header = include_str!("../src/bridge/wire.h");
@@ -288,12 +289,15 @@ mod tests {
             format!("PUNCT_ALONE = 0x{:02x},", PUNCT_ALONE),
             format!("PUNCT_JOINT = 0x{:02x},", PUNCT_JOINT),
             format!("LITERAL = 0x{:02x},", LITERAL),
-            format!("MAX_DEPTH = {};", MAX_DEPTH),
+            "MAX_DEPTH = MAX_TOKEN_DEPTH;".to_string(),
             format!("PUNCT_CHARS = \"{}\";", PUNCT_CHARS),
         ];
         for line in &expected {
             assert!(header.lines().any(|l| l.trim().ends_with(line.as_str())), "wire.h lacks `{}`", line);
         }
+        let tokens = include_str!("../src/tokens/token_stream.h");
+        let depth = format!("MAX_TOKEN_DEPTH = {};", MAX_DEPTH);
+        assert!(tokens.lines().any(|l| l.trim().ends_with(depth.as_str())), "token_stream.h lacks `{}`", depth);
     }
 
     #[test]

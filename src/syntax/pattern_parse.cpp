@@ -89,7 +89,7 @@ bool binds_identifier(const Cursor& cursor) {
 // struct pattern, a range with the path as lower bound, or the path alone.
 Result<Pat> path_led(Cursor& cursor, Depth depth) {
   const Cursor begin = cursor;
-  Result<Path> path = parse_path(cursor, PathStyle::Expr);
+  Result<Path> path = path_at(cursor, depth);
   if (!path) return std::move(path).error();
   if (cursor.at_punct('!') && !path->qself) {
     Cursor group = cursor;
@@ -104,7 +104,9 @@ Result<Pat> path_led(Cursor& cursor, Depth depth) {
   }
   if (cursor.at_group(Delimiter::Parenthesis)) return tuple_struct(cursor, std::move(path).value(), depth);
   if (cursor.at_group(Delimiter::Brace)) return struct_pattern(cursor, std::move(path).value(), depth);
-  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(PatPath{std::move(path).value()}));
+  if (at_range_op(cursor)) {
+    return range_from(cursor, std::make_unique<Pat>(PatPath{std::move(path).value()}), depth);
+  }
   return Pat(PatPath{std::move(path).value()});
 }
 
@@ -114,6 +116,15 @@ bool at_path_led_start(const Cursor& cursor) {
 }
 
 }  // namespace
+
+Result<Path> path_at(Cursor& cursor, Depth depth) {
+  Cursor ahead = cursor;
+  Path path;
+  RILLO_TRY(skip_path(ahead, PathStyle::Expr, depth.level, &path));
+  path.tokens = cursor.tokens_until(ahead);
+  cursor = ahead;
+  return path;
+}
 
 bool is_reserved_word(const Ident& ident) {
   if (ident.raw) return false;
@@ -160,13 +171,13 @@ Result<Pat> single(Cursor& cursor, Depth depth) {
     if (ident->text == "ref" || ident->text == "mut") return ident_pattern(cursor, depth);
     if (ident->text == "box") return box_pattern(cursor, depth);
     if (ident->text == "const") return const_block(cursor, depth);
-    if (ident->text == "true" || ident->text == "false") return literal_or_range(cursor);
+    if (ident->text == "true" || ident->text == "false") return literal_or_range(cursor, depth);
   }
-  if (tree->literal() != nullptr || cursor.at_punct('-')) return literal_or_range(cursor);
+  if (tree->literal() != nullptr || cursor.at_punct('-')) return literal_or_range(cursor, depth);
   if (cursor.at_punct('&')) return reference(cursor, depth);
   if (cursor.at_group(Delimiter::Parenthesis)) return tuple_or_paren(cursor, depth);
   if (cursor.at_group(Delimiter::Bracket)) return slice(cursor, depth);
-  if (at_range_op(cursor)) return range_from(cursor, nullptr);
+  if (at_range_op(cursor)) return range_from(cursor, nullptr, depth);
   if (binds_identifier(cursor)) return ident_pattern(cursor, depth);
   if (at_path_led_start(cursor)) return path_led(cursor, depth);
   return cursor.error("expected pattern");

@@ -5,7 +5,7 @@
 #include "syntax/pattern.h"
 
 // Printing of patterns: see pattern.h for the rules.
-namespace rillo::syntax {
+namespace rillo::syntax::pattern_printing {
 namespace {
 
 Punct alone(Punct punct) {
@@ -159,6 +159,14 @@ void print(TokenStream& out, const PatVerbatim& pat) { out.append(pat.tokens); }
 
 }  // namespace
 
+void print_node(TokenStream& out, const Pat::Node& node) {
+  std::visit([&](const auto& kind) { print(out, kind); }, node);
+}
+
+}  // namespace rillo::syntax::pattern_printing
+
+namespace rillo::syntax {
+
 GroupSpans GroupSpans::of(const Group& group) {
   return {group.delimiter(), group.span(), group.span_open(), group.span_close()};
 }
@@ -170,12 +178,10 @@ void GroupSpans::to_tokens(TokenStream& out, TokenStream inner) const {
 void PatList::to_tokens(TokenStream& out) const {
   for (std::size_t i = 0; i < elems.size(); ++i) {
     elems[i].to_tokens(out);
-    if (i < commas.size()) out.push_back(alone(commas[i]));
+    if (i < commas.size()) out.push_back(pattern_printing::alone(commas[i]));
   }
 }
 
-void Pat::to_tokens(TokenStream& out) const {
-  std::visit([&](const auto& node) { print(out, node); }, node_);
-}
+void Pat::to_tokens(TokenStream& out) const { pattern_printing::print_node(out, node_); }
 
 }  // namespace rillo::syntax

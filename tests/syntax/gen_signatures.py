@@ -71,7 +71,7 @@ def ty(d=0, plus=True):
     if r < 0.66: return "dyn " + bounds(d+1, plus)
     if r < 0.72:
         s = random.choice(["", "for<'a> "]) + random.choice(["", "unsafe "]) + random.choice(["", "extern ", "extern \"C\" "]) + "fn("
-        ps = [random.choice(["", "x: ", "_: "]) + ty(d+1) for _ in range(random.randint(0,2))]
+        ps = [random.choice(["", "x: ", "_: ", "mut x: ", "&x: ", "&&x: "]) + ty(d+1) for _ in range(random.randint(0,2))]
         s += ", ".join(ps) + ")"
         if random.random()<0.4: s += " -> " + ty(d+1, False)
         return s

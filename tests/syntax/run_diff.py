@@ -2,19 +2,22 @@
 """Signatures against rustc's parser.
 
 1. signatures.rs (with support.rs) must compile with rustc as a library.
-2. Random signatures from gen_signatures.py, fixed seeds: every line that
-   nightly rustc's parser accepts (-Zparse-crate-root-only) must be accepted
-   by signature_check. Lines only we accept are fine: rustc reports those on
+2. Random signatures from gen_signatures.py, and the same one or two token
+   edits away (mutate_signatures.py), fixed seeds: every line that nightly
+   rustc's parser accepts (-Zparse-crate-root-only) and that is a function
+   must be accepted by signature_check. Lines only we accept are fine: rustc reports those on
    our output. Without a nightly toolchain this step is skipped.
 """
 import argparse
 import concurrent.futures
 import os
 import pathlib
+import re
 import subprocess
 import sys
 
 SEEDS = (1, 2, 3)
+FUNCTION = re.compile(r'\s*((const|async|unsafe|extern(\s*"[^"]*")?)\s+)*fn\b')
 CASES_PER_SEED = 300
 
 
@@ -52,9 +55,15 @@ def main():
     for seed in SEEDS:
         gen = subprocess.run([sys.executable, str(source / "gen_signatures.py"), str(seed), str(CASES_PER_SEED)],
                              capture_output=True, text=True, check=True)
-        lines = gen.stdout.splitlines()
+        generated = work / f"generated_{seed}.txt"
+        generated.write_text(gen.stdout)
+        mutated = subprocess.run([sys.executable, str(source / "mutate_signatures.py"), str(seed), str(generated)],
+                                 capture_output=True, text=True, check=True).stdout
+        text = gen.stdout + mutated
+        # An edit can turn the item into another kind of item (`impl f() {}`).
+        lines = [line for line in text.splitlines() if FUNCTION.match(line)]
         cases = work / f"cases_{seed}.txt"
-        cases.write_text(gen.stdout)
+        cases.write_text("\n".join(lines) + "\n")
         ours = subprocess.run([args.check, str(cases)], capture_output=True, text=True, check=True).stdout.splitlines()
         paths = []
         for i, line in enumerate(lines):

@@ -263,8 +263,8 @@ TEST(CleanPattern, GroupsKeepTheirDelimiterAndAllThreeSpans) {
 }
 
 TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
-  // Groups nested 1000 deep (the lexer and the bridge take up to 2048), and chains
-  // without groups far longer than that.
+  // Groups nested 1000 deep (far past MAX_NESTING, within what the lexer
+  // and the token model take), and chains without groups far longer.
   const struct {
     const char* open;
     const char* close;

@@ -44,6 +44,8 @@ TEST(SyntaxType, EndsExactlyWhereTheTypeEnds) {
       {"for<'a> fn(&'a u8) -> &'a u8 {}", "for<'a> fn(&'a u8) -> &'a u8", "{}"},
       {"unsafe extern \"C\" fn(x: u8, _: u8, ...) {}", "unsafe extern \"C\" fn(x: u8, _: u8, ...)", "{}"},
       {"extern fn() -> fn() -> u8 + Send", "extern fn() -> fn() -> u8", "+ Send"},
+      {"fn(mut a: u8, &b: u8, &&c: u8, r#d: u8, #[x] _: u8) {}", "fn(mut a: u8, &b: u8, &&c: u8, r#d: u8, #[x] _: u8)", "{}"},
+      {"fn(&u8, &mut u8, a::B) {}", "fn(&u8, &mut u8, a::B)", "{}"},
       {"impl Sized + use<'a, T, Self> {}", "impl Sized + use<'a, T, Self>", "{}"},
       {"impl ?Sized + (Tr) + for<'a> Fn(&'a u8) {}", "impl ?Sized + (Tr) + for<'a> Fn(&'a u8)", "{}"},
       {"Box<dyn Error + Send + Sync + 'static> {}", "Box<dyn Error + Send + Sync + 'static>", "{}"},
@@ -51,6 +53,11 @@ TEST(SyntaxType, EndsExactlyWhereTheTypeEnds) {
       {"Foo<{ N }, 3, -1> {}", "Foo<{ N }, 3, -1>", "{}"},
       {"(dyn A + B) {}", "(dyn A + B)", "{}"},
       {"Error + Send {}", "Error + Send", "{}"},  // a bare trait object, as older editions write it
+      // Bare trait objects the compiler parses only to refuse them later.
+      {"?Sized + Send {}", "?Sized + Send", "{}"},
+      {"'a + Send {}", "'a + Send", "{}"},
+      {"const Tr, x", "const Tr", ", x"},
+      {"async Fn() {}", "async Fn()", "{}"},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.source);
@@ -86,7 +93,7 @@ TEST(SyntaxType, MalformedTypes) {
       {"for<'a>", "unexpected end of input, expected type", 0},
       {"for<'a> <T>::X", "expected type", 6},
       {"impl ~Tr", "expected `const`", 3},
-      {"'a", "expected type", 1},
+      {"'", "expected type", 1},
   };
   for (const TypeError& c : cases) {
     SCOPED_TRACE(c.source);
@@ -98,6 +105,63 @@ TEST(SyntaxType, MalformedTypes) {
     EXPECT_EQ(type.error().message(), c.message);
     EXPECT_EQ(type.error().start().handle(), c.span);
   }
+}
+
+}  // namespace
+}  // namespace rillo::syntax
+
+namespace rillo::syntax {
+namespace {
+
+// `src` with each top-level `$` replaced by an invisible group holding `fragment`, as a
+// declarative macro substitutes a `$t:ty`.
+TokenStream with_fragment(const char* src, const char* fragment) {
+  TokenStream out;
+  for (const TokenTree& tree : test::lex_test(src)) {
+    if (is_punct(tree, '$')) {
+      out.push_back(Group(Delimiter::None, test::lex_test(fragment)));
+    } else {
+      out.push_back(tree);
+    }
+  }
+  return out;
+}
+
+TEST(SyntaxType, SubstitutedTypesAreOneUnit) {
+  struct Case {
+    const char* source;
+    const char* fragment;
+    const char* rest;
+  };
+  const Case cases[] = {
+      {"& $ ,", "dyn A + B", ","},      // `&` binds the whole fragment, not just `dyn A`
+      {"*const $ ,", "dyn A + Send", ","},
+      {"$ {}", "impl Fn() -> u8 + Send", "{}"},
+      {"Vec<$> {}", "u8", "{}"},
+      {"fn() -> $ {}", "dyn A + B", "{}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TokenStream input = with_fragment(c.source, c.fragment);
+    TokenBuffer buffer(input);
+    Cursor cursor(buffer);
+    auto type = parse_type(cursor);
+    ASSERT_TRUE(type.ok()) << type.error().message();
+    EXPECT_EQ(to_string(rest_of(cursor)), to_string(lex_test(c.rest)));
+    // The fragment prints back as the invisible group it came in.
+    TokenStream expected;
+    for (const TokenTree& tree : input)
+      if (&tree - &input[0] < static_cast<std::ptrdiff_t>(input.size() - lex_test(c.rest).size())) expected.push_back(tree);
+    EXPECT_EQ(type->tokens, expected);
+  }
+
+  // A fragment that is not exactly one type reads as the tokens it holds.
+  TokenStream tuple{Group(Delimiter::Parenthesis, with_fragment("$", "u8, u16"))};
+  TokenBuffer buffer(tuple);
+  Cursor cursor(buffer);
+  auto type = parse_type(cursor);
+  ASSERT_TRUE(type.ok()) << type.error().message();
+  EXPECT_TRUE(cursor.eof());
 }
 
 }  // namespace
