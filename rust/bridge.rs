@@ -17,12 +17,12 @@ use crate::ffi;
 use crate::wire::{self, Event, Reader, Writer};
 
 /// The spans of one call; dropped when the call returns.
-pub struct Spans {
+struct Spans {
     table: Vec<Span>,
 }
 
 impl Spans {
-    pub fn new() -> Self {
+    fn new() -> Self {
         Spans { table: vec![Span::call_site()] }
     }
 
@@ -42,23 +42,42 @@ impl Spans {
 
 /// Runs the attribute macro `name` of the core.
 pub fn attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStream {
-    let mut spans = Spans::new();
-    let args = encode(args, &mut spans).unwrap_or_else(|message| panic!("{}", message));
-    let item = encode(item, &mut spans).unwrap_or_else(|message| panic!("{}", message));
-    finish(ffi::expand(name, &args, &item), &spans)
+    call_attribute(args, item, |args, item| ffi::expand(name, args, item))
 }
 
 /// Runs the function-like macro `name` of the core.
 #[allow(dead_code)] // until the table declares a function-like macro
 pub fn function_like(name: &str, input: TokenStream) -> TokenStream {
+    call_function_like(input, |input| ffi::expand(name, &[], input))
+}
+
+/// Encodes both streams with one span table, hands them to `call`, and
+/// gives back the tokens of its encoded result.
+pub fn call_attribute(
+    args: TokenStream,
+    item: TokenStream,
+    call: impl FnOnce(&[u8], &[u8]) -> Result<Vec<u8>, String>,
+) -> TokenStream {
     let mut spans = Spans::new();
-    let input = encode(input, &mut spans).unwrap_or_else(|message| panic!("{}", message));
-    finish(ffi::expand(name, &[], &input), &spans)
+    let args = encode_or_panic(args, &mut spans);
+    let item = encode_or_panic(item, &mut spans);
+    finish(call(&args, &item), &spans)
+}
+
+/// As `call_attribute`, for one stream.
+pub fn call_function_like(input: TokenStream, call: impl FnOnce(&[u8]) -> Result<Vec<u8>, String>) -> TokenStream {
+    let mut spans = Spans::new();
+    let input = encode_or_panic(input, &mut spans);
+    finish(call(&input), &spans)
+}
+
+fn encode_or_panic(stream: TokenStream, spans: &mut Spans) -> Vec<u8> {
+    encode(stream, spans).unwrap_or_else(|message| panic!("{}", message))
 }
 
 /// The result's tokens; a failure of the core becomes a panic with its
 /// message, which the compiler reports as the failure of this invocation.
-pub fn finish(result: Result<Vec<u8>, String>, spans: &Spans) -> TokenStream {
+fn finish(result: Result<Vec<u8>, String>, spans: &Spans) -> TokenStream {
     let bytes = result.unwrap_or_else(|message| panic!("{}", message));
     decode(&bytes, spans).unwrap_or_else(|message| panic!("rillo-macros internal error: {}", message))
 }
@@ -83,7 +102,7 @@ fn delimiter_of(code: u8) -> Delimiter {
 
 /// The wire encoding of `stream`, its spans added to `spans`; an error for
 /// nesting deeper than the bridge takes.
-pub fn encode(stream: TokenStream, spans: &mut Spans) -> Result<Vec<u8>, String> {
+fn encode(stream: TokenStream, spans: &mut Spans) -> Result<Vec<u8>, String> {
     let mut out = Writer::default();
     let mut open = vec![stream.into_iter()];
     while let Some(iter) = open.last_mut() {
@@ -133,7 +152,7 @@ pub fn encode(stream: TokenStream, spans: &mut Spans) -> Result<Vec<u8>, String>
 /// The stream that `bytes` encode, every handle looked up in `spans`. A
 /// group takes its whole span: proc_macro can give a new group no other, so
 /// its delimiters' own spans, which the core keeps, end here.
-pub fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
+fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
     let mut reader = Reader::new(bytes);
     let mut top: Vec<TokenTree> = Vec::new();
     let mut open: Vec<(Delimiter, Span, Vec<TokenTree>)> = Vec::new();

@@ -75,8 +75,8 @@ void run_macro(benchmark::State& state, std::string_view name, const std::string
 }
 
 void add(std::string_view name, const std::string& variant, const MakeInput& make) {
-  std::string key = variant;
-  // Attribute macros share their inputs; the key names the input only.
+  // The attribute macros share their inputs.
+  std::string key = (name.starts_with("select_") ? std::string(name) : std::string("attribute")) + "/" + variant;
   benchmark::RegisterBenchmark(("BM_entry_" + std::string(name) + "/" + variant).c_str(),
                                [name, key, make](benchmark::State& state) { run_macro(state, name, key, make); });
 }

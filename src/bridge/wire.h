@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tokens/token_stream.h"
+
 // The byte encoding in which token streams cross between the compiler-side
 // crate and the core. rust/wire.rs speaks the same format; change both
 // together.
@@ -30,10 +32,9 @@ enum Tag : std::uint8_t {
   LITERAL = 0x06,
 };
 
-// Groups nested deeper than this are refused on either side of the bridge:
-// the core's token trees are freed and compared recursively, and no source a
-// person writes comes near it.
-inline constexpr std::uint32_t MAX_DEPTH = 2048;
+// Groups nested deeper than this are refused on either side of the bridge
+// (see MAX_TOKEN_DEPTH; rust/wire.rs has the same value).
+inline constexpr std::uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
 
 // The characters a punctuation token may hold.
 inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";

@@ -1,22 +1,12 @@
-#include <algorithm>
-#include <iterator>
 #include <string_view>
 
+#include "syntax/keywords.h"
 #include "syntax/pattern_parse.h"
 
 // PatternNoTopAlt and Pattern: the choice between the kinds, identifier,
 // reference, `box`, `const` and path-led patterns.
 namespace rillo::syntax::pattern_rules {
 namespace {
-
-// Strict and reserved keywords that can neither bind nor begin a path.
-constexpr std::string_view RESERVED_WORDS[] = {
-    "_",     "abstract", "as",    "async",  "await",  "become", "box",   "break",    "const", "continue",
-    "do",    "dyn",      "else",  "enum",   "extern", "false",  "final", "fn",       "for",   "if",
-    "impl",  "in",       "let",   "loop",   "macro",  "match",  "mod",   "move",     "mut",   "override",
-    "priv",  "pub",      "ref",   "return", "static", "struct", "trait", "true",     "try",   "type",
-    "typeof", "unsafe",  "unsized", "use",  "virtual", "where", "while", "yield",
-};
 
 // `ref`? `mut`? IDENT (`@` PatternNoTopAlt)?, at the first of these tokens.
 Result<Pat> ident_pattern(Cursor& cursor, Depth depth) {
@@ -127,13 +117,11 @@ bool at_path_led_start(const Cursor& cursor) {
 
 bool is_reserved_word(const Ident& ident) {
   if (ident.raw) return false;
-  return std::find(std::begin(RESERVED_WORDS), std::end(RESERVED_WORDS), ident.text) != std::end(RESERVED_WORDS);
+  return ident.text == "_" ||
+         (syntax::is_reserved_word(ident.text) && !syntax::is_path_segment_keyword(ident.text));
 }
 
-bool is_path_keyword(const Ident& ident) {
-  return !ident.raw && (ident.text == "self" || ident.text == "Self" || ident.text == "super" ||
-                        ident.text == "crate");
-}
+bool is_path_keyword(const Ident& ident) { return !ident.raw && syntax::is_path_segment_keyword(ident.text); }
 
 Status check_nesting(const TokenTree& tree, int depth) {
   // Iterative: the tree may be far deeper than the stack allows to recurse.

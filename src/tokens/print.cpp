@@ -72,6 +72,7 @@ class Printer {
   Prev prev_ = Prev::Start;
   char last_punct_ = 0;
   bool after_number_ = false;  // the last token printed was a number literal
+  bool number_ends_with_dot_ = false;  // …such as `1.`
 
   bool last_was_bang_or_hash() const {
     return (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) && (last_punct_ == '!' || last_punct_ == '#');
@@ -86,14 +87,18 @@ class Printer {
     out += text;
     prev_ = Prev::Word;
     after_number_ = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    number_ends_with_dot_ = after_number_ && text.back() == '.';
   }
 
   void punct(const Punct& p) {
     bool tight = prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter;
     // No space before separators and the method-call dot.
     if (p.ch == ',' || p.ch == ';' || p.ch == '.') tight = tight || prev_ != Prev::Start;
-    // `1 .0` and `1. .x` would read back as other numbers.
-    if (p.ch == '.' && prev_ == Prev::Word && after_number_) tight = false;
+    // `1 .0` and `1. ..` would read back as other numbers; `0..5` would not.
+    if (p.ch == '.' && prev_ == Prev::Word && after_number_ &&
+        (p.spacing == Spacing::Alone || number_ends_with_dot_)) {
+      tight = false;
+    }
     // `x: T` and `a::b`: a colon hugs the word before it.
     if (p.ch == ':' && (prev_ == Prev::Word || prev_ == Prev::Group)) tight = true;
     // `name!(…)`: a macro call's `!` hugs its name.

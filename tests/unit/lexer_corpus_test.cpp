@@ -44,7 +44,7 @@ TEST(LexCorpus, EveryFileLexes) {
 // Printing lexed tokens and lexing the text again gives the same tokens,
 // spacing included.
 TEST(LexRoundTrip, PrintedTokensReadBack) {
-  for (const char* source : {"0xFF .0", "1 .0", "1. .x", "1.0.max(2)", "x.0.1", "a? .b", "f(a, ..Default::default())",
+  for (const char* source : {"0xFF .0", "1 .0", "1. .x", "1. ..2", "0..5", "0 ..=5", "1.0.max(2)", "x.0.1", "a? .b", "f(a, ..Default::default())",
                              "x? ;", "& &a", "a = -1", "'a: loop {}", "#[doc = \"x\"] fn f() {}", "a::b::<c>"}) {
     auto tokens = lex_at(source, Span::call_site());
     ASSERT_TRUE(tokens.ok()) << source;

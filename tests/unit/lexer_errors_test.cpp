@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"{ ( }", "mismatched closing delimiter: `}`", "1:3-1:4"},
                       ErrorCase{"fn f() {\n  (\n}", "mismatched closing delimiter: `}`", "2:3-2:4"},
                       ErrorCase{"fn f() {\n", "unclosed delimiter: `{`", "1:8-1:9"},
-                      ErrorCase{std::string(1025, '(') + std::string(1025, ')'), "delimiters nested more than 1024 deep",
-                                "1:1025-1:1026"}));
+                      ErrorCase{std::string(2049, '(') + std::string(2049, ')'), "delimiters nested more than 2048 deep",
+                                "1:2049-1:2050"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Comments, LexErrors,
