@@ -32,10 +32,9 @@ enum Tag : std::uint8_t {
   LITERAL = 0x06,
 };
 
-// Groups nested deeper than this are refused on either side of the bridge:
-// the core's bound on nesting (MAX_TOKEN_DEPTH), which rust/wire.rs repeats.
-inline constexpr std::uint32_t MAX_DEPTH = 2048;
-static_assert(MAX_DEPTH == MAX_TOKEN_DEPTH);
+// Groups nested deeper than this are refused on either side of the bridge
+// (see MAX_TOKEN_DEPTH; rust/wire.rs has the same value).
+inline constexpr std::uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
 
 // The characters a punctuation token may hold.
 inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
