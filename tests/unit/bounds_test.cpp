@@ -109,6 +109,10 @@ TEST_P(DeepInput, EveryMacroAnswersTheShapeInEveryPlace) {
   expect_properties("", "async fn f(x: " + shape.text + ") {}", "as a parameter type");
   expect_properties("", "async fn f<T: " + shape.text + ">() {}", "as a bound");
   expect_properties("", "#[a = " + shape.text + "] async fn f() {}", "in an outer attribute");
+  expect_properties("", "#[a" + shape.text + "] async fn f() {}", "after an attribute's path");
+  expect_properties("", "async fn f() { #![a = " + shape.text + "] }", "in an inner attribute");
+  expect_properties("", "async fn f<T>() where T: " + shape.text + " {}", "in a where clause");
+  expect_properties("", "pub(in " + shape.text + ") async fn f() {}", "in a visibility");
   expect_properties("worker_threads = " + shape.text, "async fn main() {}", "as an argument value");
   expect_properties("crate = " + shape.text, "async fn main() {}", "as the crate argument");
   expect_properties(shape.text, "async fn main() {}", "as the arguments");
