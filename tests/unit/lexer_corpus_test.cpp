@@ -22,8 +22,8 @@ std::string read_file(const std::filesystem::path& path) {
 // Every corpus file is Rust that users wrote: it must lex without an error,
 // and printing the tokens and lexing the text again gives the same tokens.
 TEST(LexCorpus, EveryFileLexes) {
-  std::filesystem::path root = RILLO_SOURCE_DIR "/../shared/corpus";
-  if (!std::filesystem::exists(root)) GTEST_SKIP() << "no corpus at " << root;
+  std::filesystem::path root = RILLO_CORPUS_DIR;
+  ASSERT_TRUE(std::filesystem::is_directory(root)) << "no corpus at " << root;
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".rs") continue;

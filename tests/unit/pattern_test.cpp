@@ -179,7 +179,7 @@ const std::set<std::string> NOT_ONE_PATTERN = {
 
 TEST(Pattern, EveryCorpusPatternParsesAndCleansToAFixedPoint) {
   std::size_t lines = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(RILLO_TEST_DATA_DIR "/select/patterns")) {
+  for (const auto& entry : std::filesystem::directory_iterator(RILLO_CORPUS_DIR "/patterns")) {
     std::ifstream file(entry.path());
     std::string line;
     std::getline(file, line);  // the source and license
