@@ -183,23 +183,14 @@ TEST(LexProperty, HoldsOnTrickySources) {
   }
 }
 
-// The shared folder beside the repository (or RILLO_SHARED) holds the corpus.
-fs::path corpus_dir() {
-  std::vector<fs::path> candidates;
-  if (const char* shared = std::getenv("RILLO_SHARED")) candidates.emplace_back(shared);
-  candidates.push_back(fs::path(RILLO_SOURCE_DIR).parent_path() / "shared");
-  candidates.emplace_back("/work/shared");
-  for (const fs::path& c : candidates) {
-    if (fs::is_directory(c / "corpus" / "index")) return c / "corpus";
-  }
-  return {};
-}
+// The corpus of real-world inputs, in the shared folder beside the repository.
+fs::path corpus_dir() { return RILLO_CORPUS_DIR; }
 
 // The corpus's index files, one a project.
 std::vector<std::string> corpus_projects() {
   std::vector<std::string> names;
   fs::path corpus = corpus_dir();
-  if (corpus.empty()) return {"none"};
+  if (!fs::is_directory(corpus / "index")) return {"missing"};
   for (const auto& entry : fs::directory_iterator(corpus / "index")) names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
@@ -251,7 +242,7 @@ class CorpusProperties : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(CorpusProperties, EveryItemAndPatternHoldsThem) {
   fs::path corpus = corpus_dir();
-  if (corpus.empty()) GTEST_SKIP() << "no corpus beside the repository";
+  ASSERT_TRUE(fs::is_directory(corpus / "index")) << "no corpus at " << corpus;
   std::size_t items = 0;
   for (const std::string& text : corpus_items(corpus, GetParam())) {
     ASSERT_EQ(check_lex(text), std::nullopt) << text;
@@ -283,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Projects, CorpusProperties, ::testing::ValuesIn(corpus_
 
 TEST(CorpusPatterns, ThePatternsOfNoProjectHoldThem) {
   fs::path corpus = corpus_dir();
-  if (corpus.empty()) GTEST_SKIP() << "no corpus beside the repository";
+  ASSERT_TRUE(fs::is_directory(corpus / "patterns")) << "no corpus at " << corpus;
   for (const char* name : {"syntax-extra", "syntax-beyond-reference"}) {
     std::istringstream lines(read_file(corpus / "patterns" / (std::string(name) + ".txt")));
     std::string line;
