@@ -305,7 +305,7 @@ std::string header_args(const std::string& text) {
 
 TEST(GoldenProperties, EveryGoldenInputHoldsThem) {
   fs::path data(RILLO_TEST_DATA_DIR);
-  if (!fs::is_directory(data)) GTEST_SKIP() << "no golden files yet";
+  ASSERT_TRUE(fs::is_directory(data)) << data;
   for (const auto& entry : fs::recursive_directory_iterator(data)) {
     if (entry.path().extension() != ".rs") continue;
     std::string text = read_file(entry.path());
