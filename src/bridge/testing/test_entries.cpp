@@ -49,7 +49,7 @@ extern "C" RilloStatus rillo_bridge_test_expand(const std::uint8_t* name, std::s
   std::string_view wanted(reinterpret_cast<const char*>(name), name_len);
   std::string_view bytes(reinterpret_cast<const char*>(input), input_len);
   for (const rillo::MacroDecl& entry : rillo::bridge::TEST_TABLE) {
-    if (entry.name == wanted) return rillo::bridge::call_macro(entry, {}, bytes, out);
+    if (entry.name == wanted) return rillo::bridge::call_macro(entry, {}, bytes, out, rillo::bridge::Reuse::No);
   }
   return rillo::bridge::fail(RILLO_ERROR, "rillo-macros internal error: no such test entry", out);
 }
