@@ -30,6 +30,7 @@ ROWS = []  # (section, name, value A, value B, ratio, target, verdict)
 
 def row(section, name, a="", b="", ratio="", target="", verdict=""):
     ROWS.append((section, name, a, b, ratio, target, verdict))
+    print("  %s: %s | %s | %s | %s %s" % (section, name, a, b, ratio, verdict), file=sys.stderr, flush=True)
 
 
 def seconds(value):
@@ -312,19 +313,34 @@ def machine():
     return "%d CPUs (nproc), %s; %s" % (os.cpu_count(), model, "; ".join(tools))
 
 
-def print_table():
-    print()
-    print("machine:", machine())
-    print()
+def load():
+    try:
+        return "load average %s" % " ".join(open("/proc/loadavg").read().split()[:3])
+    except OSError:
+        return "load average unknown"
+
+
+def table():
+    lines = ["", "machine: " + machine(), "at the end: " + load(), ""]
     header = ("what", "ours (A)", "baseline (B)", "A/B", "target", "")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "---|" * len(header))
+    lines.append("| " + " | ".join(header) + " |")
+    lines.append("|" + "---|" * len(header))
     section = None
     for sec, name, a, b, ratio, target, mark in ROWS:
         if sec != section:
             section = sec
-            print("| **%s** | | | | | |" % sec)
-        print("| %s | %s | %s | %s | %s | %s |" % (name, a, b, ratio, target, mark))
+            lines.append("| **%s** | | | | | |" % sec)
+        lines.append("| %s | %s | %s | %s | %s | %s |" % (name, a, b, ratio, target, mark))
+    return "\n".join(lines)
+
+
+def checkpoint():
+    """The table so far, in case a later part does not finish."""
+    (WORK / "table.md").write_text(table() + "\n")
+
+
+def print_table():
+    print(table())
 
 
 def main():
@@ -335,16 +351,21 @@ def main():
     parser.add_argument("--skip-build", action="store_true")
     args = parser.parse_args()
     WORK.mkdir(parents=True, exist_ok=True)
+    print("at the start:", load(), file=sys.stderr)
     if args.micro:
         median, skipped, _ = micro(args.micro, 3 if args.quick else 9, "0.05" if args.quick else "0.2")
         report_micro(median, skipped)
+        checkpoint()
     if not args.skip_expand:
         run_noise_floor(2000, 3 if args.quick else 7)
         run_expand([200, 2000] if args.quick else [200, 2000, 20000], 3 if args.quick else 7)
+        checkpoint()
         if not args.quick:
             run_callgrind(200)
+            checkpoint()
     if not args.skip_build:
         run_build(2 if args.quick else 5)
+        checkpoint()
     print_table()
 
 
