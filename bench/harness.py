@@ -353,18 +353,18 @@ def main():
     WORK.mkdir(parents=True, exist_ok=True)
     print("at the start:", load(), file=sys.stderr)
     if args.micro:
-        median, skipped, _ = micro(args.micro, 3 if args.quick else 9, "0.05" if args.quick else "0.2")
+        median, skipped, _ = micro(args.micro, 3 if args.quick else 5, "0.05" if args.quick else "0.1")
         report_micro(median, skipped)
         checkpoint()
     if not args.skip_expand:
-        run_noise_floor(2000, 3 if args.quick else 7)
-        run_expand([200, 2000] if args.quick else [200, 2000, 20000], 3 if args.quick else 7)
+        run_noise_floor(2000, 3 if args.quick else 5)
+        run_expand([200, 2000] if args.quick else [200, 2000, 20000], 3 if args.quick else 5)
         checkpoint()
         if not args.quick:
             run_callgrind(200)
             checkpoint()
     if not args.skip_build:
-        run_build(2 if args.quick else 5)
+        run_build(2 if args.quick else 3)
         checkpoint()
     print_table()
 
