@@ -12,6 +12,7 @@ import json
 import os
 import pathlib
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -26,6 +27,7 @@ sys.path.insert(0, str(BENCH))
 import gen_crate  # noqa: E402
 
 ROWS = []  # (section, name, value A, value B, ratio, target, verdict)
+BUILD_CPU = {}  # (manifest, jobs) -> CPU seconds of each clean build
 
 
 def row(section, name, a="", b="", ratio="", target="", verdict=""):
@@ -266,11 +268,15 @@ def clean_build(manifest, jobs):
     try:
         cmd = ["cargo", "build", "--offline", "-q", "--manifest-path", str(manifest), "--target-dir",
                str(target), "-j", str(jobs)]
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
         done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         wall = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
         if done.returncode != 0:
             raise RuntimeError("cargo build failed for %s:\n%s" % (manifest, done.stderr[-3000:]))
+        BUILD_CPU.setdefault((str(manifest), jobs), []).append(
+            after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
         return wall
     finally:
         shutil.rmtree(target, ignore_errors=True)
@@ -290,6 +296,10 @@ def run_build(rounds):
             continue
         row("build", "clean debug build, -j%d" % jobs, seconds(a), seconds(b), "%.2f" % r,
             "≤ %.0f" % limit, verdict(r, limit))
+        cpu_a = statistics.median(BUILD_CPU[(str(plugin), jobs)])
+        cpu_b = statistics.median(BUILD_CPU[(str(baseline), jobs)])
+        row("build", "CPU time (user + sys) of that build, -j%d" % jobs, seconds(cpu_a), seconds(cpu_b),
+            "%.2f" % (cpu_a / cpu_b))
 
 
 # ---------------------------------------------------------------- table
