@@ -12,6 +12,7 @@ import json
 import os
 import pathlib
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -26,10 +27,12 @@ sys.path.insert(0, str(BENCH))
 import gen_crate  # noqa: E402
 
 ROWS = []  # (section, name, value A, value B, ratio, target, verdict)
+BUILD_CPU = {}  # (manifest, jobs) -> CPU seconds of each clean build
 
 
 def row(section, name, a="", b="", ratio="", target="", verdict=""):
     ROWS.append((section, name, a, b, ratio, target, verdict))
+    print("  %s: %s | %s | %s | %s %s" % (section, name, a, b, ratio, verdict), file=sys.stderr, flush=True)
 
 
 def seconds(value):
@@ -265,11 +268,15 @@ def clean_build(manifest, jobs):
     try:
         cmd = ["cargo", "build", "--offline", "-q", "--manifest-path", str(manifest), "--target-dir",
                str(target), "-j", str(jobs)]
+        before = resource.getrusage(resource.RUSAGE_CHILDREN)
         start = time.perf_counter()
         done = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         wall = time.perf_counter() - start
+        after = resource.getrusage(resource.RUSAGE_CHILDREN)
         if done.returncode != 0:
             raise RuntimeError("cargo build failed for %s:\n%s" % (manifest, done.stderr[-3000:]))
+        BUILD_CPU.setdefault((str(manifest), jobs), []).append(
+            after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
         return wall
     finally:
         shutil.rmtree(target, ignore_errors=True)
@@ -289,6 +296,10 @@ def run_build(rounds):
             continue
         row("build", "clean debug build, -j%d" % jobs, seconds(a), seconds(b), "%.2f" % r,
             "≤ %.0f" % limit, verdict(r, limit))
+        cpu_a = statistics.median(BUILD_CPU[(str(plugin), jobs)])
+        cpu_b = statistics.median(BUILD_CPU[(str(baseline), jobs)])
+        row("build", "CPU time (user + sys) of that build, -j%d" % jobs, seconds(cpu_a), seconds(cpu_b),
+            "%.2f" % (cpu_a / cpu_b))
 
 
 # ---------------------------------------------------------------- table
@@ -312,19 +323,34 @@ def machine():
     return "%d CPUs (nproc), %s; %s" % (os.cpu_count(), model, "; ".join(tools))
 
 
-def print_table():
-    print()
-    print("machine:", machine())
-    print()
+def load():
+    try:
+        return "load average %s" % " ".join(open("/proc/loadavg").read().split()[:3])
+    except OSError:
+        return "load average unknown"
+
+
+def table():
+    lines = ["", "machine: " + machine(), "at the end: " + load(), ""]
     header = ("what", "ours (A)", "baseline (B)", "A/B", "target", "")
-    print("| " + " | ".join(header) + " |")
-    print("|" + "---|" * len(header))
+    lines.append("| " + " | ".join(header) + " |")
+    lines.append("|" + "---|" * len(header))
     section = None
     for sec, name, a, b, ratio, target, mark in ROWS:
         if sec != section:
             section = sec
-            print("| **%s** | | | | | |" % sec)
-        print("| %s | %s | %s | %s | %s | %s |" % (name, a, b, ratio, target, mark))
+            lines.append("| **%s** | | | | | |" % sec)
+        lines.append("| %s | %s | %s | %s | %s | %s |" % (name, a, b, ratio, target, mark))
+    return "\n".join(lines)
+
+
+def checkpoint():
+    """The table so far, in case a later part does not finish."""
+    (WORK / "table.md").write_text(table() + "\n")
+
+
+def print_table():
+    print(table())
 
 
 def main():
@@ -335,16 +361,21 @@ def main():
     parser.add_argument("--skip-build", action="store_true")
     args = parser.parse_args()
     WORK.mkdir(parents=True, exist_ok=True)
+    print("at the start:", load(), file=sys.stderr)
     if args.micro:
-        median, skipped, _ = micro(args.micro, 3 if args.quick else 9, "0.05" if args.quick else "0.2")
+        median, skipped, _ = micro(args.micro, 3 if args.quick else 5, "0.05" if args.quick else "0.1")
         report_micro(median, skipped)
+        checkpoint()
     if not args.skip_expand:
-        run_noise_floor(2000, 3 if args.quick else 7)
-        run_expand([200, 2000] if args.quick else [200, 2000, 20000], 3 if args.quick else 7)
+        run_noise_floor(2000, 3 if args.quick else 5)
+        run_expand([200, 2000] if args.quick else [200, 2000, 20000], 3 if args.quick else 5)
+        checkpoint()
         if not args.quick:
             run_callgrind(200)
+            checkpoint()
     if not args.skip_build:
-        run_build(2 if args.quick else 5)
+        run_build(2 if args.quick else 3)
+        checkpoint()
     print_table()
 
 

@@ -16,20 +16,36 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 use crate::ffi;
 use crate::wire::{self, Event, Reader, Writer};
 
-/// The spans of one call; dropped when the call returns.
-struct Spans {
+/// The spans of one call, and the input's groups by the handle of their
+/// whole span; dropped when the call returns.
+pub struct Spans {
     table: Vec<Span>,
+    groups: Vec<Option<Group>>,
 }
 
 impl Spans {
-    fn new() -> Self {
-        Spans { table: vec![Span::call_site()] }
+    pub fn new() -> Self {
+        Spans { table: vec![Span::call_site()], groups: vec![None] }
     }
 
     fn add(&mut self, span: Span) -> u32 {
         let handle = u32::try_from(self.table.len()).expect("more than 2^32 spans in one macro call");
         self.table.push(span);
+        self.groups.push(None);
         handle
+    }
+
+    /// The input group whose whole span got `handle`, which the core may
+    /// hand back unchanged (wire::ORIGINAL).
+    fn keep_group(&mut self, handle: u32, group: Group) {
+        self.groups[handle as usize] = Some(group);
+    }
+
+    fn group(&self, handle: u32) -> Result<Group, String> {
+        match self.groups.get(handle as usize) {
+            Some(Some(group)) => Ok(group.clone()),
+            _ => Err(format!("malformed token stream: no input group has span handle {}", handle)),
+        }
     }
 
     fn get(&self, handle: u32) -> Result<Span, String> {
@@ -126,6 +142,7 @@ fn encode(stream: TokenStream, spans: &mut Spans) -> Result<Vec<u8>, String> {
                     close: close_span,
                 });
                 open.push(group.stream().into_iter());
+                spans.keep_group(span, group);
             }
             Some(TokenTree::Ident(ident)) => {
                 let printed = ident.to_string();
@@ -182,6 +199,7 @@ fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
                 punct.set_span(spans.get(span)?);
                 punct.into()
             }
+            Event::Original { span } => spans.group(span)?.into(),
             Event::Literal { text, span } => {
                 let mut literal: Literal =
                     text.parse().map_err(|_| format!("malformed token stream: invalid literal `{}`", text))?;

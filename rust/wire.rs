@@ -10,6 +10,7 @@ pub const RAW_IDENT: u8 = 0x03;
 pub const PUNCT_ALONE: u8 = 0x04;
 pub const PUNCT_JOINT: u8 = 0x05;
 pub const LITERAL: u8 = 0x06;
+pub const ORIGINAL: u8 = 0x07;
 
 /// Groups nested deeper than this are refused on both sides of the bridge
 /// (the core's MAX_TOKEN_DEPTH has the same value).
@@ -37,6 +38,9 @@ pub enum Event<'a> {
     Ident { raw: bool, text: &'a str, span: u32 },
     Punct { ch: char, joint: bool, span: u32 },
     Literal { text: &'a str, span: u32 },
+    /// From the core only: the group of the call's input whose whole span
+    /// is `span`, unchanged.
+    Original { span: u32 },
 }
 
 #[derive(Default)]
@@ -69,6 +73,10 @@ impl Writer {
                 self.bytes.push(LITERAL);
                 self.u32(span);
                 self.text(text);
+            }
+            Event::Original { span } => {
+                self.bytes.push(ORIGINAL);
+                self.u32(span);
             }
         }
     }
@@ -158,6 +166,10 @@ impl<'a> Reader<'a> {
                     return Err(malformed("invalid literal", start));
                 }
                 Event::Literal { text, span }
+            }
+            ORIGINAL => {
+                let span = self.u32().ok_or_else(|| malformed("bad span of an original group", start))?;
+                Event::Original { span }
             }
             _ => return Err(malformed("unknown tag", start)),
         };
@@ -289,6 +301,7 @@ mod tests {
             format!("PUNCT_ALONE = 0x{:02x},", PUNCT_ALONE),
             format!("PUNCT_JOINT = 0x{:02x},", PUNCT_JOINT),
             format!("LITERAL = 0x{:02x},", LITERAL),
+            format!("ORIGINAL = 0x{:02x},", ORIGINAL),
             "MAX_DEPTH = MAX_TOKEN_DEPTH;".to_string(),
             format!("PUNCT_CHARS = \"{}\";", PUNCT_CHARS),
         ];
@@ -312,6 +325,7 @@ mod tests {
             Event::Open { delimiter: BRACKET, span: 11, open: 12, close: 13 },
             Event::Close,
             Event::Punct { ch: '$', joint: false, span: 0 },
+            Event::Original { span: 300 },
             Event::Close,
         ];
         assert_eq!(read_all(&write_all(&events)).unwrap(), events);
@@ -320,7 +334,8 @@ mod tests {
     #[test]
     fn malformed_input_is_refused() {
         let cases: &[(&str, &[u8], &str)] = &[
-            ("unknown tag", &[0x07], "unknown tag at byte 0"),
+            ("unknown tag", &[0x08], "unknown tag at byte 0"),
+            ("truncated original", &[0x07], "bad span of an original group at byte 0"),
             ("end at top level", &[0x02, 0, 1, b'x', 0x00], "end of a group that was not opened at byte 4"),
             ("unterminated group", &[0x01, 0, 0, 0, 0], "unterminated group"),
             ("unknown delimiter", &[0x01, 4, 0, 0, 0, 0x00], "unknown delimiter"),

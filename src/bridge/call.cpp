@@ -36,7 +36,7 @@ RilloStatus fail(RilloStatus status, std::string_view first, std::string_view se
 }
 
 // The encoded result, or the error that refused the input.
-Result<std::string> run(const MacroDecl& entry, std::string_view args, std::string_view input) {
+Result<std::string> run(const MacroDecl& entry, std::string_view args, std::string_view input, Reuse reuse) {
   Result<TokenStream> item = decode(input);
   if (!item) return std::move(item).error();
   TokenStream result;
@@ -48,7 +48,14 @@ Result<std::string> run(const MacroDecl& entry, std::string_view args, std::stri
     result = entry.function_like(std::move(*item));
   }
   std::string bytes;
-  encode(result, bytes);
+  if (reuse == Reuse::InputGroups) {
+    InputGroups groups;
+    groups.add(input);
+    if (entry.kind == MacroKind::AttributeMacro) groups.add(args);
+    encode(result, bytes, &groups);
+  } else {
+    encode(result, bytes);
+  }
   return bytes;
 }
 
@@ -59,10 +66,10 @@ RilloStatus fail(RilloStatus status, std::string_view message, RilloBuffer* out)
 }
 
 RilloStatus call_macro(const MacroDecl& entry, std::string_view args, std::string_view input,
-                       RilloBuffer* out) noexcept {
+                       RilloBuffer* out, Reuse reuse) noexcept {
   *out = {nullptr, 0};
   try {
-    Result<std::string> bytes = run(entry, args, input);
+    Result<std::string> bytes = run(entry, args, input, reuse);
     if (!bytes) return fail(RILLO_ERROR, INTERNAL, bytes.error().message(), out);
     *out = to_buffer(*bytes);
     if (out->data == nullptr) return fail(RILLO_ERROR, OUT_OF_MEMORY, out);

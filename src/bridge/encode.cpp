@@ -24,7 +24,7 @@ void put_tag(std::string& out, wire::Tag tag) { out += static_cast<char>(tag); }
 
 }  // namespace
 
-void encode(const TokenStream& stream, std::string& out) {
+void encode(const TokenStream& stream, std::string& out, InputGroups* input) {
   struct Frame {
     const TokenStream* stream;
     std::size_t index;
@@ -39,6 +39,11 @@ void encode(const TokenStream& stream, std::string& out) {
     }
     const TokenTree& tree = (*frame.stream)[frame.index++];
     if (const Group* group = tree.group()) {
+      if (input != nullptr && input->same(*group)) {
+        put_tag(out, wire::ORIGINAL);
+        put_u32(out, group->span().handle());
+        continue;
+      }
       put_tag(out, wire::GROUP);
       out += static_cast<char>(group->delimiter());
       put_u32(out, group->span().handle());

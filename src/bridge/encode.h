@@ -2,12 +2,15 @@
 
 #include <string>
 
+#include "bridge/input_groups.h"
 #include "tokens/token_stream.h"
 
 namespace rillo::bridge {
 
-// Appends the wire encoding of `stream` (see bridge/wire.h) to `out`.
-// Iterative over nesting; linear in the number of tokens.
-void encode(const TokenStream& stream, std::string& out);
+// Appends the wire encoding of `stream` (see bridge/wire.h) to `out`. With
+// `input`, a group that is one of the input's, unchanged, is written as a
+// reference to it (wire::ORIGINAL). Iterative over nesting; linear in the
+// number of tokens.
+void encode(const TokenStream& stream, std::string& out, InputGroups* input = nullptr);
 
 }  // namespace rillo::bridge

@@ -14,12 +14,16 @@
 //           | IDENT span text | RAW_IDENT span text
 //           | PUNCT_ALONE ch span | PUNCT_JOINT ch span
 //           | LITERAL span text
+//           | ORIGINAL span                 (core to compiler only)
 //   text   := length bytes                  (UTF-8)
 //
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
 // that a stream has exactly one encoding), at most five bytes, below 2^32; a delimiter is one byte numbered as `Delimiter`; a
 // punctuation character is one ASCII byte. The text of an identifier leaves
 // out the `r#` of a raw identifier; a literal's text is its source text.
+// ORIGINAL stands for the group of the call's input whose whole span is
+// `span`, unchanged: the compiler's side hands that group back as it
+// received it, instead of rebuilding it tree by tree.
 namespace rillo::bridge::wire {
 
 enum Tag : std::uint8_t {
@@ -30,6 +34,7 @@ enum Tag : std::uint8_t {
   PUNCT_ALONE = 0x04,
   PUNCT_JOINT = 0x05,
   LITERAL = 0x06,
+  ORIGINAL = 0x07,
 };
 
 // Groups nested deeper than this are refused on either side of the bridge

@@ -59,7 +59,8 @@ extern "C" RilloStatus rillo_bridge_test_expand(const std::uint8_t* name, std::s
   };
   for (const rillo::MacroDecl& entry : rillo::bridge::TEST_TABLE) {
     if (entry.name == view(name, name_len)) {
-      return rillo::bridge::call_macro(entry, view(args, args_len), view(input, input_len), out);
+      return rillo::bridge::call_macro(entry, view(args, args_len), view(input, input_len), out,
+                                        rillo::bridge::Reuse::No);
     }
   }
   return rillo::bridge::fail(RILLO_ERROR, "rillo-macros internal error: no such test entry", out);

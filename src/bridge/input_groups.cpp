@@ -1,0 +1,143 @@
+#include "bridge/input_groups.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "bridge/wire.h"
+
+namespace rillo::bridge {
+namespace {
+
+// A cursor over well-formed wire bytes; every read is still bounds-checked.
+struct Bytes {
+  std::string_view data;
+  std::size_t pos = 0;
+
+  std::optional<std::uint8_t> byte() {
+    if (pos >= data.size()) return std::nullopt;
+    return static_cast<std::uint8_t>(data[pos++]);
+  }
+  std::optional<std::uint32_t> u32() {
+    std::uint32_t value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+      std::optional<std::uint8_t> b = byte();
+      if (!b) return std::nullopt;
+      value |= static_cast<std::uint32_t>(*b & 0x7f) << shift;
+      if ((*b & 0x80) == 0) return value;
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string_view> text() {
+    std::optional<std::uint32_t> length = u32();
+    if (!length || *length > data.size() - pos) return std::nullopt;
+    std::string_view text = data.substr(pos, *length);
+    pos += *length;
+    return text;
+  }
+};
+
+bool skip_spans(Bytes& in, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!in.u32()) return false;
+  }
+  return true;
+}
+
+// Reads one leaf or group header of `in` and says whether it is `tree`;
+// for a group, the contents come next.
+bool same_head(Bytes& in, const TokenTree& tree) {
+  std::optional<std::uint8_t> tag = in.byte();
+  if (!tag) return false;
+  if (const Group* group = tree.group()) {
+    std::optional<std::uint8_t> delimiter = in.byte();
+    std::optional<std::uint32_t> span = in.u32();
+    return *tag == wire::GROUP && delimiter == static_cast<std::uint8_t>(group->delimiter()) &&
+           span == group->span().handle() && skip_spans(in, 2);
+  }
+  if (const Ident* ident = tree.ident()) {
+    if (*tag != (ident->raw ? wire::RAW_IDENT : wire::IDENT)) return false;
+    std::optional<std::uint32_t> span = in.u32();
+    return span == ident->span.handle() && in.text() == std::string_view(ident->text);
+  }
+  if (const Punct* punct = tree.punct()) {
+    if (*tag != (punct->spacing == Spacing::Joint ? wire::PUNCT_JOINT : wire::PUNCT_ALONE)) return false;
+    std::optional<std::uint8_t> ch = in.byte();
+    return ch == static_cast<std::uint8_t>(punct->ch) && in.u32() == punct->span.handle();
+  }
+  const Literal* literal = tree.literal();
+  if (literal == nullptr || *tag != wire::LITERAL) return false;
+  std::optional<std::uint32_t> span = in.u32();
+  return span == literal->span.handle() && in.text() == std::string_view(literal->text);
+}
+
+}  // namespace
+
+void InputGroups::add(std::string_view bytes) {
+  budget_ += 2 * bytes.size();
+  Bytes in{bytes};
+  while (std::optional<std::uint8_t> tag = in.byte()) {
+    switch (*tag) {
+      case wire::GROUP: {
+        std::optional<std::uint8_t> delimiter = in.byte();
+        std::optional<std::uint32_t> span = in.u32();
+        if (!delimiter || !span || !skip_spans(in, 2)) return;
+        if (!entries_.empty() && entries_.back().handle >= *span) sorted_ = false;
+        entries_.push_back({*span, *delimiter, bytes.substr(in.pos)});
+        break;
+      }
+      case wire::END:
+        break;
+      case wire::IDENT:
+      case wire::RAW_IDENT:
+      case wire::LITERAL:
+        if (!in.u32() || !in.text()) return;
+        break;
+      case wire::PUNCT_ALONE:
+      case wire::PUNCT_JOINT:
+        if (!in.byte() || !in.u32()) return;
+        break;
+      default:
+        return;
+    }
+  }
+}
+
+bool InputGroups::same(const Group& group) {
+  const std::uint32_t handle = group.span().handle();
+  if (handle == 0 || entries_.empty()) return false;
+  if (!sorted_) {
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.handle < b.handle; });
+    sorted_ = true;
+  }
+  auto found = std::lower_bound(entries_.begin(), entries_.end(), handle,
+                                [](const Entry& entry, std::uint32_t h) { return entry.handle < h; });
+  if (found == entries_.end() || found->handle != handle) return false;
+  if (found + 1 != entries_.end() && (found + 1)->handle == handle) return false;  // shared handle
+  if (found->delimiter != static_cast<std::uint8_t>(group.delimiter())) return false;
+
+  // Walks the group's trees and the input's bytes side by side; iterative.
+  // Whatever a comparison reads, matched or not, comes off the budget.
+  struct Frame {
+    const TokenStream* stream;
+    std::size_t index;
+  };
+  std::vector<Frame> frames{{&group.stream(), 0}};
+  Bytes in{found->contents.substr(0, budget_)};
+  bool same = true;
+  while (same && !frames.empty()) {
+    Frame& frame = frames.back();
+    if (frame.index == frame.stream->size()) {
+      same = in.byte() == wire::END;
+      frames.pop_back();
+      continue;
+    }
+    const TokenTree& tree = (*frame.stream)[frame.index++];
+    same = same_head(in, tree);
+    if (const Group* inner = tree.group()) frames.push_back({&inner->stream(), 0});  // invalidates `frame`
+  }
+  budget_ -= in.pos;
+  return same;
+}
+
+}  // namespace rillo::bridge
