@@ -46,6 +46,9 @@ macro_rules! select {
     (@branches $done:tt $names:tt else => $otherwise:expr $(,)?) => {
         $crate::select!(@expand $done ($otherwise))
     };
+    (@branches $done:tt $names:tt else $($rest:tt)*) => {
+        ::core::compile_error!("`else` must be the last branch")
+    };
     (@branches $done:tt () $($rest:tt)+) => {
         ::core::compile_error!("up to 64 branches supported")
     };

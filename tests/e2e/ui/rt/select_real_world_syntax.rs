@@ -139,7 +139,7 @@ async fn patterns() -> Vec<String> {
     seen.push(literal.to_string());
     let ranged = rillo::select! {
         size @ 10..=19 = ready(30u8) => size,
-        small @ (0..LIMIT | LIMIT) = later(LIMIT) => small,
+        small @ (0..3 | 9..=9) = later(LIMIT) => small,
     };
     seen.push(format!("range {ranged}"));
     let sliced = rillo::select! {
@@ -149,11 +149,13 @@ async fn patterns() -> Vec<String> {
     seen.push(sliced);
     let refs = rillo::select! {
         &(0..=5) = ready(&7) => 0,
+        Some(LIMIT) = ready(Some(8u8)) => 1,
         &x = ready(&8) => x,
     };
     seen.push(format!("reference {refs}"));
     let nested = rillo::select! {
         Ok(Some(line)) = ready(Ok::<_, ()>(None::<&str>)) => line.to_string(),
+        (Event::Tick(t), _) = ready((Event::Quit, 1u8)) => t.to_string(),
         (Event::Tick(t), _) | (Event::Quit, t)
             = later((Event::Tick(6), 0u8)) => if let 6 = t { String::from("tick 6") } else { t.to_string() },
     };
