@@ -12,8 +12,10 @@ by token. Spans aside, what differs between two files is ignored too: the
 positions that a test's descriptor or a `file!()`/`line!()` pair records, and
 the whitespace inside string literals (`stringify!` spaces out tokens that
 came from a plug-in). The inputs here run as a program and with `--test`, the
-corpus with `--test` (most items are tests). A corpus file on which rustc
-stops for both, in a macro that is not ours, is reported and skipped.
+corpus with `--test` (most items are tests). Errors for names that a corpus
+item takes from crates not present do not stop rustc's expansion and are
+expected; a file on which rustc prints no expansion, or reports an error from
+the test runtime's own `select!`, fails the check.
 
 Usage: compare_with_rustc.py RILLO_EXPAND [TARGET_DIR]
 (TARGET_DIR keeps nightly's build of the plug-in between runs.)
@@ -60,15 +62,25 @@ def build_runtime(target):
     return runtime, plugin
 
 
-def expanded(source, externs, test, edition, crate_type, stopped=None):
+# Errors that mean the test runtime's `select!` failed to expand its input:
+# its own messages, and those of rustc's macro matcher about it.
+# (A corpus item's bare `select!` that it never imports is only a missing
+# name, "cannot find macro `select`".)
+SELECT_FAILED = re.compile(r"^error.*(when calling macro `select`|`\$crate::select!`"
+                           r"|pattern = future => handler|up to 64 branches supported)")
+
+
+def expanded(source, externs, test, edition, crate_type, problems):
     args = ["rustc", "+nightly", "--edition", edition, "--crate-type", crate_type, "-Zunpretty=expanded"] + externs
     if test:
         args.append("--test")
     # Errors (ours, or names the corpus takes from other crates) do not stop
     # rustc from printing the expansion.
     out = run(args + [str(source)])
-    if not out.stdout and stopped is not None:
-        stopped.append(next((line for line in out.stderr.splitlines() if line.startswith("error")), "?"))
+    errors = [line for line in out.stderr.splitlines() if line.startswith("error")]
+    if not out.stdout:
+        problems.append("rustc stopped: " + next(iter(errors), "?"))
+    problems += ["select! failed: " + line for line in errors if SELECT_FAILED.match(line)]
     return out.stdout
 
 
@@ -144,15 +156,13 @@ def main():
             ours_file = scratch / ("ours_" + case.name)
             ours_file.write_text(ours.stdout)
             for test in modes:
-                stopped = []
-                a = tokens(rillo_expand, expanded(case, externs, test, edition, crate_type, stopped), scratch)
-                b = tokens(rillo_expand, expanded(ours_file, externs, test, edition, crate_type, stopped), scratch)
+                problems = []
+                a = tokens(rillo_expand, expanded(case, externs, test, edition, crate_type, problems), scratch)
+                b = tokens(rillo_expand, expanded(ours_file, externs, test, edition, crate_type, problems), scratch)
                 mode = f"{case.parent.name}/{case.name} " + ("--test" if test else crate_type)
-                if not a and not b and len(stopped) == 2 and case.parent.name != HERE.name:
-                    # rustc gave up on the file in a macro that is not ours
-                    # (the corpus calls the runtime's `select!` in ways the
-                    # test runtime's copy cannot expand); nothing to compare.
-                    print(f"{mode}: skipped, rustc stopped on both: {stopped[0]}")
+                if problems:
+                    failures += 1
+                    print(f"{mode}: " + "; ".join(sorted(set(problems))[:3]))
                     continue
                 if not a or a != b:
                     failures += 1
