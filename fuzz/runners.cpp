@@ -1,10 +1,14 @@
 #include "runners.h"
 
+#include <optional>
 #include <string_view>
+#include <unordered_map>
 
 #include "bridge/c_api.h"
+#include "bridge/call.h"
 #include "bridge/decode.h"
 #include "bridge/encode.h"
+#include "bridge/wire.h"
 #include "lexer/lexer.h"
 #include "tree_gen.h"
 
@@ -27,11 +31,14 @@ Violation check_round_trip(const TokenStream& stream) {
 
 }  // namespace
 
+Violation check_bridge_calls(const TokenStream& args, const TokenStream& item);
+
 Violation run_trees(Bytes bytes) {
   GeneratedCall call = generate_call(bytes);
   if (Violation v = check_round_trip(call.args)) return v;
   if (Violation v = check_round_trip(call.item)) return v;
-  return check_every_macro(call.args, call.item);
+  if (Violation v = check_every_macro(call.args, call.item)) return v;
+  return check_bridge_calls(call.args, call.item);
 }
 
 namespace {
@@ -60,38 +67,167 @@ Violation run_macros(Bytes bytes) {
 
 namespace {
 
-// One call through the C ABI; `decodes` says whether the decoder takes the
-// streams it was given.
-Violation check_abi_call(const MacroDecl& decl, std::string_view args, std::string_view input, bool decodes) {
+// Reads the wire format far enough to copy it: the answer of a call with
+// every ORIGINAL reference replaced by the encoding of the input group it
+// names. Null when the bytes are malformed or a reference names no single
+// input group.
+class Expander {
+ public:
+  explicit Expander(std::string_view args, std::string_view input) {
+    for (std::string_view bytes : {args, input}) {
+      Result<TokenStream> stream = bridge::decode(bytes);
+      if (stream) streams_.push_back(std::move(*stream));
+    }
+    for (const TokenStream& stream : streams_) index(stream);
+  }
+
+  std::optional<std::string> expand(std::string_view in) const {
+    std::string out;
+    std::size_t pos = 0;
+    auto byte = [&]() -> std::optional<std::uint8_t> {
+      if (pos >= in.size()) return std::nullopt;
+      return static_cast<std::uint8_t>(in[pos++]);
+    };
+    auto varint = [&]() -> std::optional<std::uint32_t> {
+      std::uint32_t value = 0;
+      for (int shift = 0; shift < 35; shift += 7) {
+        std::optional<std::uint8_t> b = byte();
+        if (!b) return std::nullopt;
+        value |= static_cast<std::uint32_t>(*b & 0x7f) << shift;
+        if ((*b & 0x80) == 0) return value;
+      }
+      return std::nullopt;
+    };
+    while (pos < in.size()) {
+      std::size_t start = pos;
+      std::uint8_t tag = *byte();
+      bool ok = true;
+      switch (tag) {
+        case bridge::wire::END: break;
+        case bridge::wire::GROUP: ok = byte() && varint() && varint() && varint(); break;
+        case bridge::wire::IDENT:
+        case bridge::wire::RAW_IDENT:
+        case bridge::wire::LITERAL: {
+          ok = varint().has_value();
+          std::optional<std::uint32_t> len = ok ? varint() : std::nullopt;
+          ok = len && *len <= in.size() - pos;
+          if (ok) pos += *len;
+          break;
+        }
+        case bridge::wire::PUNCT_ALONE:
+        case bridge::wire::PUNCT_JOINT: ok = byte() && varint(); break;
+        case bridge::wire::ORIGINAL: {
+          std::optional<std::uint32_t> handle = varint();
+          auto found = handle ? groups_.find(*handle) : groups_.end();
+          if (found == groups_.end() || found->second == nullptr) return std::nullopt;
+          TokenStream one;
+          one.push_back(*found->second);
+          bridge::encode(one, out);
+          continue;
+        }
+        default: return std::nullopt;
+      }
+      if (!ok) return std::nullopt;
+      out.append(in.substr(start, pos - start));
+    }
+    return out;
+  }
+
+ private:
+  // Every input group by its whole span; null for a handle that several
+  // groups share.
+  void index(const TokenStream& stream) {
+    for (const Event& e : flatten(stream)) {
+      if (e.kind != Event::Open) continue;
+      auto [it, fresh] = groups_.emplace(e.tree->group()->span().handle(), e.tree);
+      if (!fresh) it->second = nullptr;
+    }
+  }
+
+  std::vector<TokenStream> streams_;
+  std::unordered_map<std::uint32_t, const TokenTree*> groups_;
+};
+
+// Equality of decoded answers, where a group handed back by reference may
+// differ from a rebuilt one in its delimiters' own spans.
+bool same_answers(const TokenStream& a, const TokenStream& b) {
+  auto ea = flatten(a);
+  auto eb = flatten(b);
+  if (ea.size() != eb.size()) return false;
+  for (std::size_t i = 0; i < ea.size(); ++i) {
+    if (ea[i].kind != eb[i].kind) return false;
+    if (ea[i].kind == Event::Open) {
+      const Group& x = *ea[i].tree->group();
+      const Group& y = *eb[i].tree->group();
+      if (x.delimiter() != y.delimiter() || x.span() != y.span()) return false;
+    } else if (ea[i].kind == Event::Leaf && !(*ea[i].tree == *eb[i].tree)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Answer {
+  RilloStatus status;
+  std::string bytes;
+};
+
+Answer call(const MacroDecl& decl, std::string_view args, std::string_view input, bridge::Reuse reuse) {
   RilloBuffer out{nullptr, 0};
-  auto bytes = [](std::string_view s) { return reinterpret_cast<const std::uint8_t*>(s.data()); };
-  RilloStatus status = rillo_expand(bytes(decl.name), decl.name.size(), bytes(args), args.size(), bytes(input),
-                                    input.size(), &out);
-  std::string answer(reinterpret_cast<const char*>(out.data), out.len);
+  RilloStatus status = bridge::call_macro(decl, args, input, &out, reuse);
+  Answer answer{status, std::string(reinterpret_cast<const char*>(out.data), out.len)};
   rillo_buffer_free(out);
+  return answer;
+}
+
+// One call through the bridge as the compiler makes it (groups handed back
+// by reference); `decodes` says whether the decoder takes the streams given.
+// The answer, its references expanded, must decode to what the same call
+// gives with every group rebuilt.
+Violation check_abi_call(const MacroDecl& decl, std::string_view args, std::string_view input, bool decodes) {
+  Answer answer = call(decl, args, input, bridge::Reuse::InputGroups);
+  Answer rebuilt = call(decl, args, input, bridge::Reuse::No);
   std::string who(decl.name);
-  switch (status) {
+  if (answer.status != rebuilt.status) return who + ": handing groups back by reference changes the status";
+  switch (answer.status) {
     case RILLO_OK: {
       if (!decodes) return who + ": answered input the decoder refuses";
-      Result<TokenStream> result = bridge::decode(answer);
+      std::optional<std::string> expanded = Expander(args, input).expand(answer.bytes);
+      if (!expanded) return who + ": the answer refers to no input group, or is malformed";
+      Result<TokenStream> result = bridge::decode(*expanded);
+      Result<TokenStream> plain = bridge::decode(rebuilt.bytes);
       // An answer may nest a level or two deeper than its input, which the
       // decoder (for input) refuses and the compiler side takes.
-      if (!result && result.error().message().find("nested deeper") == std::string::npos) {
-        return who + ": the answer does not decode: " + result.error().message();
+      if (!result || !plain) {
+        const MacroError& e = !result ? result.error() : plain.error();
+        if (e.message().find("nested deeper") != std::string::npos) return std::nullopt;
+        return who + ": the answer does not decode: " + e.message();
       }
+      if (!same_answers(*result, *plain)) return who + ": a group handed back by reference is not the group answered";
       return std::nullopt;
     }
     case RILLO_PANIC:
-      if (decl.kind != MacroKind::FunctionLikeMacro || !decodes) return who + ": panicked: " + answer;
+      if (decl.kind != MacroKind::FunctionLikeMacro || !decodes) return who + ": panicked: " + answer.bytes;
       return std::nullopt;
     case RILLO_ERROR:
-      if (decodes) return who + ": failed on input that decodes: " + answer;
+      if (decodes) return who + ": failed on input that decodes: " + answer.bytes;
       return std::nullopt;
   }
   return who + ": unknown status";
 }
 
 }  // namespace
+
+// Every macro of the table on the streams, through the bridge.
+Violation check_bridge_calls(const TokenStream& args, const TokenStream& item) {
+  std::string args_bytes, item_bytes;
+  bridge::encode(args, args_bytes);
+  bridge::encode(item, item_bytes);
+  for (const MacroDecl& decl : macro_table()) {
+    if (Violation v = check_abi_call(decl, args_bytes, item_bytes, true)) return v;
+  }
+  return std::nullopt;
+}
 
 Violation run_decoder(Bytes bytes) {
   std::string_view text = text_of(bytes);
