@@ -31,6 +31,8 @@ extern "C" {
     fn rillo_bridge_test_expand(
         name: *const c_uchar,
         name_len: usize,
+        args: *const c_uchar,
+        args_len: usize,
         input: *const c_uchar,
         input_len: usize,
         out: *mut RilloBuffer,
@@ -86,12 +88,23 @@ pub fn expand(name: &str, args: &[u8], input: &[u8]) -> Result<Vec<u8>, String> 
     finish(status, out)
 }
 
-/// Runs one of the core's bridge test entries ("echo", "throw").
+/// Runs one of the core's bridge test entries ("echo", "echo_attribute",
+/// "throw").
 #[cfg(feature = "bridge-test")]
-pub fn bridge_test_expand(name: &str, input: &[u8]) -> Result<Vec<u8>, String> {
+pub fn bridge_test_expand(name: &str, args: &[u8], input: &[u8]) -> Result<Vec<u8>, String> {
     let mut out = RilloBuffer { data: std::ptr::null_mut(), len: 0 };
     // SAFETY: as in `expand`.
-    let status = unsafe { rillo_bridge_test_expand(name.as_ptr(), name.len(), input.as_ptr(), input.len(), &mut out) };
+    let status = unsafe {
+        rillo_bridge_test_expand(
+            name.as_ptr(),
+            name.len(),
+            args.as_ptr(),
+            args.len(),
+            input.as_ptr(),
+            input.len(),
+            &mut out,
+        )
+    };
     finish(status, out)
 }
 

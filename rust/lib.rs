@@ -44,7 +44,7 @@ mod wire;
 #[doc = include_str!("docs/main.md")]
 #[proc_macro_attribute]
 pub fn main(args: TokenStream, item: TokenStream) -> TokenStream {
-    bridge::attribute("main", args, item)
+    bridge::entry_attribute("main", args, item)
 }
 
 /// The `main` attribute of a `rillo` build with the `rt` feature but without
@@ -57,13 +57,13 @@ pub fn main(args: TokenStream, item: TokenStream) -> TokenStream {
 #[doc = include_str!("docs/main.md")]
 #[proc_macro_attribute]
 pub fn main_rt(args: TokenStream, item: TokenStream) -> TokenStream {
-    bridge::attribute("main_rt", args, item)
+    bridge::entry_attribute("main_rt", args, item)
 }
 
 #[doc = include_str!("docs/test.md")]
 #[proc_macro_attribute]
 pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
-    bridge::attribute("test", args, item)
+    bridge::entry_attribute("test", args, item)
 }
 
 /// The `test` attribute of a `rillo` build with the `rt` feature but without
@@ -74,7 +74,7 @@ pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
 #[doc = include_str!("docs/test.md")]
 #[proc_macro_attribute]
 pub fn test_rt(args: TokenStream, item: TokenStream) -> TokenStream {
-    bridge::attribute("test_rt", args, item)
+    bridge::entry_attribute("test_rt", args, item)
 }
 
 /// Marks an `async fn` as the program's entry point, to be run on the
@@ -82,7 +82,7 @@ pub fn test_rt(args: TokenStream, item: TokenStream) -> TokenStream {
 ///
 /// This build of `rillo` has neither the `rt` nor the `rt-multi-thread`
 /// feature, so there is no runtime to run it on: the attribute always fails
-/// with "The #[rillo::main] macro requires rt or rt-multi-thread." Enable
+/// with `The #[rillo::main] macro requires rt or rt-multi-thread.` Enable
 /// one of the two features of `rillo` in your `Cargo.toml`.
 #[proc_macro_attribute]
 pub fn main_fail(args: TokenStream, item: TokenStream) -> TokenStream {
@@ -93,7 +93,7 @@ pub fn main_fail(args: TokenStream, item: TokenStream) -> TokenStream {
 ///
 /// This build of `rillo` has neither the `rt` nor the `rt-multi-thread`
 /// feature, so there is no runtime to run it on: the attribute always fails
-/// with "The #[rillo::test] macro requires rt or rt-multi-thread." Enable
+/// with `The #[rillo::test] macro requires rt or rt-multi-thread.` Enable
 /// one of the two features of `rillo` in your `Cargo.toml`.
 #[proc_macro_attribute]
 pub fn test_fail(args: TokenStream, item: TokenStream) -> TokenStream {
@@ -139,12 +139,19 @@ pub fn bridge_round_trip(input: TokenStream) -> TokenStream {
     round_trip::round_trip(input)
 }
 
+/// Test-only: sends the arguments and the item through the core as an
+/// attribute's two streams, which share one span table, checks that both
+/// came back unchanged, and expands to the arguments followed by the item.
+#[cfg(feature = "bridge-test")]
+#[proc_macro_attribute]
+pub fn bridge_round_trip_attribute(args: TokenStream, item: TokenStream) -> TokenStream {
+    round_trip::round_trip_attribute(args, item)
+}
+
 /// Test-only: makes the core throw what the input names (`panic "message"`,
 /// `bad_alloc`, `runtime_error`, `other`), which fails this invocation.
 #[cfg(feature = "bridge-test")]
 #[proc_macro]
 pub fn bridge_throw(input: TokenStream) -> TokenStream {
-    let mut spans = bridge::Spans::new();
-    let bytes = bridge::encode(input, &mut spans).unwrap_or_else(|message| panic!("{}", message));
-    bridge::finish(ffi::bridge_test_expand("throw", &bytes), &spans)
+    bridge::call_function_like(input, |input| ffi::bridge_test_expand("throw", &[], input))
 }

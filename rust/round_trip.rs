@@ -4,18 +4,44 @@
 
 use proc_macro::{Span, TokenStream, TokenTree};
 
-use crate::bridge::{self, Spans};
+use crate::bridge;
 use crate::ffi;
 
+/// Sends `input` through the core's echo entry the way every function-like
+/// macro goes, and checks the result.
 pub fn round_trip(input: TokenStream) -> TokenStream {
-    let mut spans = Spans::new();
-    let sent = bridge::encode(input.clone(), &mut spans).unwrap_or_else(|message| panic!("{}", message));
-    let received = ffi::bridge_test_expand("echo", &sent).unwrap_or_else(|message| panic!("{}", message));
-    // Byte equality covers what proc_macro cannot show afterwards: the spans
-    // of a group's delimiters came back as their own handles.
-    assert!(sent == received, "the core changed the encoded stream");
-    let output = bridge::decode(&received, &spans).unwrap_or_else(|message| panic!("{}", message));
-    if let Err(difference) = compare(&input, &output) {
+    let output = bridge::call_function_like(input.clone(), |sent| {
+        let received = ffi::bridge_test_expand("echo", &[], sent)?;
+        same_bytes(sent, &received)?;
+        Ok(received)
+    });
+    check(&input, output)
+}
+
+/// The same for an attribute's two streams, which share one span table.
+pub fn round_trip_attribute(args: TokenStream, item: TokenStream) -> TokenStream {
+    let mut input = args.clone();
+    input.extend(item.clone());
+    let output = bridge::call_attribute(args, item, |args, item| {
+        let received = ffi::bridge_test_expand("echo_attribute", args, item)?;
+        same_bytes(&[args, item].concat(), &received)?;
+        Ok(received)
+    });
+    check(&input, output)
+}
+
+/// Byte equality covers what proc_macro cannot show afterwards: the spans of
+/// a group's delimiters came back as their own handles.
+fn same_bytes(sent: &[u8], received: &[u8]) -> Result<(), String> {
+    if sent == received {
+        Ok(())
+    } else {
+        Err("the core changed the encoded stream".to_string())
+    }
+}
+
+fn check(input: &TokenStream, output: TokenStream) -> TokenStream {
+    if let Err(difference) = compare(input, &output) {
         panic!("the round trip changed the tokens: {}", difference);
     }
     output

@@ -11,9 +11,15 @@ pub const PUNCT_ALONE: u8 = 0x04;
 pub const PUNCT_JOINT: u8 = 0x05;
 pub const LITERAL: u8 = 0x06;
 pub const ORIGINAL: u8 = 0x07;
+pub const FOREIGN: u8 = 0x08;
 
-/// Groups nested deeper than this are refused on both sides of the bridge.
+/// Groups nested deeper than this are refused on both sides of the bridge
+/// (the core's MAX_TOKEN_DEPTH has the same value).
 pub const MAX_DEPTH: usize = 2048;
+
+/// How much deeper than its input the core's answer may nest: a rewritten
+/// function holds its body one level deeper, inside an `async` block.
+pub const OUTPUT_DEPTH_MARGIN: usize = 8;
 
 /// The characters a punctuation token may hold.
 pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
@@ -36,6 +42,9 @@ pub enum Event<'a> {
     /// From the core only: the group of the call's input whose whole span
     /// is `span`, unchanged.
     Original { span: u32 },
+    /// To the core only: a group sent without its contents, which the core
+    /// may only hand back as `Original`.
+    Foreign { delimiter: u8, span: u32, open: u32, close: u32 },
 }
 
 #[derive(Default)]
@@ -72,6 +81,13 @@ impl Writer {
             Event::Original { span } => {
                 self.bytes.push(ORIGINAL);
                 self.u32(span);
+            }
+            Event::Foreign { delimiter, span, open, close } => {
+                self.bytes.push(FOREIGN);
+                self.bytes.push(delimiter);
+                self.u32(span);
+                self.u32(open);
+                self.u32(close);
             }
         }
     }
@@ -129,8 +145,8 @@ impl<'a> Reader<'a> {
                 let span = self.u32().ok_or_else(bad)?;
                 let open = self.u32().ok_or_else(bad)?;
                 let close = self.u32().ok_or_else(bad)?;
-                if self.depth == MAX_DEPTH {
-                    return Err(nesting_message());
+                if self.depth == MAX_DEPTH + OUTPUT_DEPTH_MARGIN {
+                    return Err(output_nesting_message());
                 }
                 self.depth += 1;
                 Event::Open { delimiter, span, open, close }
@@ -212,6 +228,12 @@ pub fn nesting_message() -> String {
     format!("token stream nested deeper than {} groups", MAX_DEPTH)
 }
 
+/// The reader only reads what the core answers, which may nest a little
+/// deeper than the input the encoder let through.
+pub fn output_nesting_message() -> String {
+    format!("token stream nested deeper than {} groups", MAX_DEPTH + OUTPUT_DEPTH_MARGIN)
+}
+
 fn malformed(what: &str, offset: usize) -> String {
     format!("malformed token stream: {} at byte {}", what, offset)
 }
@@ -277,7 +299,8 @@ mod tests {
         assert_eq!(write_all(&events), CORE_BYTES);
     }
 
-    // The constants the core declares in src/bridge/wire.h are these.
+    // The constants the core declares in src/bridge/wire.h (and the nesting
+    // bound it takes from src/tokens/token_stream.h) are these.
     #[test]
     fn constants_match_the_core() {
         let header = include_str!("../src/bridge/wire.h");
@@ -290,12 +313,16 @@ mod tests {
             format!("PUNCT_JOINT = 0x{:02x},", PUNCT_JOINT),
             format!("LITERAL = 0x{:02x},", LITERAL),
             format!("ORIGINAL = 0x{:02x},", ORIGINAL),
-            format!("MAX_DEPTH = {};", MAX_DEPTH),
+            format!("FOREIGN = 0x{:02x},", FOREIGN),
+            "MAX_DEPTH = MAX_TOKEN_DEPTH;".to_string(),
             format!("PUNCT_CHARS = \"{}\";", PUNCT_CHARS),
         ];
         for line in &expected {
             assert!(header.lines().any(|l| l.trim().ends_with(line.as_str())), "wire.h lacks `{}`", line);
         }
+        let tokens = include_str!("../src/tokens/token_stream.h");
+        let depth = format!("MAX_TOKEN_DEPTH = {};", MAX_DEPTH);
+        assert!(tokens.lines().any(|l| l.trim().ends_with(depth.as_str())), "token_stream.h lacks `{}`", depth);
     }
 
     #[test]
@@ -350,8 +377,11 @@ mod tests {
             events.extend(vec![Event::Close; depth]);
             write_all(&events)
         };
-        assert_eq!(read_all(&nested(MAX_DEPTH)).unwrap().len(), 2 * MAX_DEPTH);
-        assert_eq!(read_all(&nested(MAX_DEPTH + 1)).unwrap_err(), nesting_message());
+        // An answer to input at the bound nests deeper than the bound.
+        let deepest = MAX_DEPTH + OUTPUT_DEPTH_MARGIN;
+        assert_eq!(read_all(&nested(MAX_DEPTH + 1)).unwrap().len(), 2 * (MAX_DEPTH + 1));
+        assert_eq!(read_all(&nested(deepest)).unwrap().len(), 2 * deepest);
+        assert_eq!(read_all(&nested(deepest + 1)).unwrap_err(), output_nesting_message());
     }
 
     // Random and mutated input never panics, and what is accepted encodes

@@ -4,7 +4,8 @@
 Usage: tools/gen_unicode_tables.py [UCD_DIR] > src/lexer/unicode_tables.cpp
 UCD_DIR defaults to /usr/share/unicode (Debian's unicode-data package).
 
-Tables: XID_Start, XID_Continue and Grapheme_Extend from
+Tables: canonical combining classes, decompositions and compositions (for
+NFC) from UnicodeData.txt and DerivedNormalizationProps.txt; XID_Start, XID_Continue and Grapheme_Extend from
 DerivedCoreProperties.txt, Emoji from emoji/emoji-data.txt, and the characters that Rust's `char::escape_debug`
 writes as `\\u{…}` for not being printable (general categories Zs except the
 space, Zl, Zp, Cc, Cf, Cs, Co and unassigned) from UnicodeData.txt.
@@ -51,6 +52,23 @@ def unprintable():
     return {c for c in range(0x110000) if category.get(c, "Cn") in escaped and c != 0x20}
 
 
+def normalization():
+    """Canonical combining classes, canonical decompositions and the
+    primary composites that NFC composes."""
+    ccc, decomp = {}, {}
+    with open(os.path.join(UCD, "UnicodeData.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split(";")
+            cp = int(fields[0], 16)
+            if int(fields[3]) != 0:
+                ccc[cp] = int(fields[3])
+            if fields[5] and not fields[5].startswith("<"):
+                decomp[cp] = [int(x, 16) for x in fields[5].split()]
+    excluded = derived("Full_Composition_Exclusion", "DerivedNormalizationProps.txt")
+    compose = sorted((d[0], d[1], cp) for cp, d in decomp.items() if len(d) == 2 and cp not in excluded)
+    return ccc, decomp, compose
+
+
 def ranges(points):
     out = []
     for c in sorted(points):
@@ -81,7 +99,9 @@ def main():
     print('#include "lexer/unicode_tables.h"')
     print()
     print("#include <algorithm>")
+    print("#include <cstdint>")
     print("#include <iterator>")
+    print("#include <utility>")
     print()
     print("namespace rillo::unicode {")
     print("namespace {")
@@ -99,6 +119,45 @@ def main():
     ]:
         print(table(name, points))
         print()
+    ccc, decomp, compose = normalization()
+    print("struct ClassRange {")
+    print("  char32_t lo, hi;")
+    print("  std::uint8_t ccc;")
+    print("};")
+    print()
+    runs = []
+    for c in sorted(ccc):
+        if runs and runs[-1][1] + 1 == c and runs[-1][2] == ccc[c]:
+            runs[-1][1] = c
+        else:
+            runs.append([c, c, ccc[c]])
+    print("constexpr ClassRange COMBINING_CLASS[] = {")
+    for i in range(0, len(runs), 5):
+        print("    " + ", ".join(f"{{0x{a:x}, 0x{b:x}, {k}}}" for a, b, k in runs[i:i + 5]) + ",")
+    print("};")
+    print()
+    print("struct Decomposition {")
+    print("  char32_t ch, first, second;  // second is 0 for a single character")
+    print("};")
+    print()
+    items = sorted(decomp.items())
+    print("constexpr Decomposition DECOMPOSITION[] = {")
+    for i in range(0, len(items), 4):
+        row = []
+        for cp, d in items[i:i + 4]:
+            row.append(f"{{0x{cp:x}, 0x{d[0]:x}, 0x{(d[1] if len(d) > 1 else 0):x}}}")
+        print("    " + ", ".join(row) + ",")
+    print("};")
+    print()
+    print("struct Composition {")
+    print("  char32_t first, second, composite;")
+    print("};")
+    print()
+    print("constexpr Composition COMPOSITION[] = {")
+    for i in range(0, len(compose), 4):
+        print("    " + ", ".join(f"{{0x{a:x}, 0x{b:x}, 0x{c:x}}}" for a, b, c in compose[i:i + 4]) + ",")
+    print("};")
+    print()
     print("template <std::size_t N>")
     print("bool contains(const CodeRange (&table)[N], char32_t c) {")
     print("  auto it = std::upper_bound(std::begin(table), std::end(table), c,")
@@ -113,6 +172,31 @@ def main():
     print("bool is_grapheme_extend(char32_t c) { return contains(GRAPHEME_EXTEND, c); }")
     print("bool is_printable(char32_t c) { return !contains(UNPRINTABLE, c); }")
     print("bool is_emoji(char32_t c) { return contains(EMOJI, c); }")
+    print()
+    print("int combining_class(char32_t c) {")
+    print("  auto it = std::upper_bound(std::begin(COMBINING_CLASS), std::end(COMBINING_CLASS), c,")
+    print("                             [](char32_t value, const ClassRange& r) { return value < r.lo; });")
+    print("  if (it == std::begin(COMBINING_CLASS) || c > std::prev(it)->hi) return 0;")
+    print("  return std::prev(it)->ccc;")
+    print("}")
+    print()
+    print("bool decompose(char32_t c, char32_t& first, char32_t& second) {")
+    print("  auto it = std::lower_bound(std::begin(DECOMPOSITION), std::end(DECOMPOSITION), c,")
+    print("                             [](const Decomposition& d, char32_t value) { return d.ch < value; });")
+    print("  if (it == std::end(DECOMPOSITION) || it->ch != c) return false;")
+    print("  first = it->first;")
+    print("  second = it->second;")
+    print("  return true;")
+    print("}")
+    print()
+    print("char32_t compose(char32_t first, char32_t second) {")
+    print("  auto it = std::lower_bound(std::begin(COMPOSITION), std::end(COMPOSITION), std::pair{first, second},")
+    print("                             [](const Composition& c, std::pair<char32_t, char32_t> value) {")
+    print("                               return std::pair{c.first, c.second} < value;")
+    print("                             });")
+    print("  if (it == std::end(COMPOSITION) || it->first != first || it->second != second) return 0;")
+    print("  return it->composite;")
+    print("}")
     print()
     print("}  // namespace rillo::unicode")
 

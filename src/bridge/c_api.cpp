@@ -40,6 +40,7 @@ const std::uint8_t* rillo_macro_name(std::size_t index, std::size_t* len) noexce
 RilloStatus rillo_expand(const std::uint8_t* name, std::size_t name_len, const std::uint8_t* args,
                          std::size_t args_len, const std::uint8_t* input, std::size_t input_len,
                          RilloBuffer* out) noexcept {
+  if (out == nullptr) return RILLO_ERROR;
   const rillo::MacroDecl* entry = rillo::find_macro(view(name, name_len));
   if (entry == nullptr) return rillo::bridge::fail(RILLO_ERROR, "rillo-macros internal error: no such macro", out);
   return rillo::bridge::call_macro(*entry, view(args, args_len), view(input, input_len), out);

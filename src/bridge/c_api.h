@@ -38,16 +38,18 @@ const std::uint8_t* rillo_macro_name(std::size_t index, std::size_t* len) noexce
 // Runs the macro `name` of the table on encoded streams: an attribute macro
 // on `args` and `input` (the annotated item), a function-like macro on
 // `input` alone (`args` is ignored). Span handles are copied from input to
-// output; handle 0 is the call site.
+// output; handle 0 is the call site. `out` must not be null.
 RilloStatus rillo_expand(const std::uint8_t* name, std::size_t name_len, const std::uint8_t* args,
                          std::size_t args_len, const std::uint8_t* input, std::size_t input_len,
                          RilloBuffer* out) noexcept;
 
 // Entries for the bridge's own tests, built into the crate only with its
-// `bridge-test` feature (bridge/testing/): like rillo_expand for the
-// function-like entries "echo" (the input decoded and encoded again) and
-// "throw" (throws what the input names: `panic "message"`, `bad_alloc`,
-// `runtime_error`, `other`).
-RilloStatus rillo_bridge_test_expand(const std::uint8_t* name, std::size_t name_len, const std::uint8_t* input,
-                                     std::size_t input_len, RilloBuffer* out) noexcept;
+// `bridge-test` feature (bridge/testing/); called like rillo_expand:
+// "echo" (function-like: the input decoded and encoded again),
+// "echo_attribute" (the arguments followed by the item, both decoded and
+// encoded again) and "throw" (function-like: throws what the input names:
+// `panic "message"`, `bad_alloc`, `runtime_error`, `other`).
+RilloStatus rillo_bridge_test_expand(const std::uint8_t* name, std::size_t name_len, const std::uint8_t* args,
+                                     std::size_t args_len, const std::uint8_t* input, std::size_t input_len,
+                                     RilloBuffer* out) noexcept;
 }

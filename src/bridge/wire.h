@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "tokens/token_stream.h"
+
 // The byte encoding in which token streams cross between the compiler-side
 // crate and the core. rust/wire.rs speaks the same format; change both
 // together.
@@ -13,6 +15,7 @@
 //           | PUNCT_ALONE ch span | PUNCT_JOINT ch span
 //           | LITERAL span text
 //           | ORIGINAL span                 (core to compiler only)
+//           | FOREIGN delimiter span open close   (compiler to core only)
 //   text   := length bytes                  (UTF-8)
 //
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
@@ -21,7 +24,15 @@
 // out the `r#` of a raw identifier; a literal's text is its source text.
 // ORIGINAL stands for the group of the call's input whose whole span is
 // `span`, unchanged: the compiler's side hands that group back as it
-// received it, instead of rebuilding it tree by tree.
+// received it, instead of rebuilding it tree by tree. The compiler's side
+// may answer it only for a group it sent (in full or as FOREIGN).
+//
+// FOREIGN is a group sent without its contents: the core gets a foreign
+// Group (see Group::foreign) and sends it back as ORIGINAL. Only the item of
+// an entry macro (MacroDecl::foreign_body) may hold one, and only as a
+// direct child of the item's body, the last brace group at its top level,
+// delimited by parentheses or braces: the core reads the whole signature,
+// the body's top-level trees and its bracket groups (attributes) in full.
 namespace rillo::bridge::wire {
 
 enum Tag : std::uint8_t {
@@ -33,12 +44,12 @@ enum Tag : std::uint8_t {
   PUNCT_JOINT = 0x05,
   LITERAL = 0x06,
   ORIGINAL = 0x07,
+  FOREIGN = 0x08,
 };
 
-// Groups nested deeper than this are refused on either side of the bridge:
-// the core's token trees are freed and compared recursively, and no source a
-// person writes comes near it.
-inline constexpr std::uint32_t MAX_DEPTH = 2048;
+// Groups nested deeper than this are refused on either side of the bridge
+// (see MAX_TOKEN_DEPTH; rust/wire.rs has the same value).
+inline constexpr std::uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
 
 // The characters a punctuation token may hold.
 inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";

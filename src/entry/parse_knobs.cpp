@@ -8,8 +8,8 @@ namespace rillo::entry {
 TokenStream parse_knobs(ItemFn item, bool for_test, ResolvedConfig config) {
   item.signature.remove_async();
 
-  // The runtime is built at the last statement, so that a type error in what
-  // the body returns points at the user's code.
+  // The builder and the final block take the spans of the body's last
+  // statement, so that an error about what the body returns points there.
   const TokenStream empty;
   const TokenStream& last = item.statements.empty() ? empty : item.statements.back();
   Span start = last.empty() ? Span::call_site() : last.front().span();

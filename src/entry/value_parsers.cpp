@@ -1,24 +1,11 @@
 #include "entry/configuration.h"
-#include "lexer/lexer.h"
+#include "syntax/path_in_string.h"
 
 namespace rillo::entry {
 namespace {
 
 MacroError failed(Span span, std::string_view option, std::string_view as) {
   return MacroError::at(span, "Failed to parse value of `" + std::string(option) + "` as " + std::string(as) + ".");
-}
-
-// The text as tokens at `span`, which must be exactly one path as a type is
-// written.
-Result<syntax::Path> path_in_string(const std::string& text, Span span) {
-  Result<TokenStream> tokens = lex_at(text, span);
-  if (!tokens) return std::move(tokens).error();
-  syntax::TokenBuffer buffer(*tokens);
-  syntax::Cursor cursor(buffer);
-  Result<syntax::Path> path = syntax::parse_path(cursor, syntax::PathStyle::Type);
-  if (!path) return path;
-  RILLO_TRY(syntax::expect_end(cursor));
-  return path;
 }
 
 }  // namespace
@@ -50,7 +37,7 @@ Result<syntax::Path> parse_path(const syntax::Lit& value, Span span, std::string
   if (value.kind() != syntax::LitKind::Str) return failed(span, option, "path");
   Result<std::string> text = value.str_value();
   if (!text) return failed(span, option, "path");
-  Result<syntax::Path> path = path_in_string(*text, span);
+  Result<syntax::Path> path = syntax::parse_path_in_string(*text, span);
   if (!path) {
     return MacroError::at(span, "Failed to parse value of `" + std::string(option) + "` as path: \"" + *text + "\"");
   }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "lexer/doc_comment.h"
+#include "lexer/nfc.h"
 #include "lexer/scanner.h"
 #include "lexer/utf8.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 using lexer::RawKind;
 using lexer::RawToken;
-
-// Deeper nesting is refused, so that whoever walks the tokens recursively
-// (copies, destructors) stays far from the end of the stack.
-constexpr std::size_t MAX_DEPTH = 1024;
 
 // Line and column (1-based, in characters) of byte offsets, asked for in
 // increasing order; a step back starts over from the beginning.
@@ -113,11 +110,12 @@ class TreeBuilder {
   std::optional<MacroError> token(const RawToken& t) {
     std::string_view source = text_.substr(t.start, t.end - t.start);
     switch (t.kind) {
+      // Names are normalized to NFC, as rustc does.
       case RawKind::Ident:
-        out().push_back(Ident{std::string(source), false, span(t.start, t.end)});
+        out().push_back(Ident{unicode::nfc(source), false, span(t.start, t.end)});
         break;
       case RawKind::RawIdent:
-        out().push_back(Ident{std::string(source.substr(2)), true, span(t.start, t.end)});
+        out().push_back(Ident{unicode::nfc(source.substr(2)), true, span(t.start, t.end)});
         break;
       case RawKind::Lifetime:
       case RawKind::RawLifetime: {
@@ -125,7 +123,7 @@ class TreeBuilder {
         Span s = span(t.start, t.end);
         bool raw = t.kind == RawKind::RawLifetime;
         out().push_back(Punct{'\'', Spacing::Joint, s});
-        out().push_back(Ident{std::string(source.substr(raw ? 3 : 1)), raw, s});
+        out().push_back(Ident{unicode::nfc(source.substr(raw ? 3 : 1)), raw, s});
         break;
       }
       case RawKind::Literal:
@@ -139,8 +137,8 @@ class TreeBuilder {
                                 span(t.start, t.end));
         break;
       case RawKind::Open: {
-        if (frames_.size() > MAX_DEPTH) {
-          return fail("delimiters nested more than " + std::to_string(MAX_DEPTH) + " deep", t.start, t.end);
+        if (frames_.size() > MAX_TOKEN_DEPTH) {  // the top level is a frame too
+          return fail("delimiters nested more than " + std::to_string(MAX_TOKEN_DEPTH) + " deep", t.start, t.end);
         }
         SourceRange range = positions_.range(t.start, t.end);
         frames_.push_back(Frame{source[0], range, make_span(range), {}});

@@ -175,9 +175,9 @@ std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, s
     if (auto failure = check_plain_char(kind, c, offset, offset + i)) return failure;
   }
   if (i < content.size()) {
-    const char* message = kind == QuoteKind::Byte ? "byte literal may only contain one byte"
-                                                  : "character literal may only contain one codepoint";
-    return LexFailure{message, offset - 1, offset + content.size() + 1};
+    // Over the whole literal, prefix included; rustc words it so for bytes too.
+    std::size_t start = offset - (kind == QuoteKind::Byte ? 2 : 1);
+    return LexFailure{"character literal may only contain one codepoint", start, offset + content.size() + 1};
   }
   return std::nullopt;
 }

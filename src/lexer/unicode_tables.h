@@ -13,4 +13,12 @@ bool is_grapheme_extend(char32_t c);
 bool is_printable(char32_t c);
 bool is_emoji(char32_t c);
 
+// For NFC: the canonical combining class; the canonical decomposition of `c`
+// into one or two characters (`second` 0 for one), false when it has none;
+// the primary composite of two characters, 0 when there is none. Hangul
+// syllables are not in the tables.
+int combining_class(char32_t c);
+bool decompose(char32_t c, char32_t& first, char32_t& second);
+char32_t compose(char32_t first, char32_t second);
+
 }  // namespace rillo::unicode

@@ -114,6 +114,28 @@ Cursor Cursor::enter_group() const {
   return Cursor(entries_, pos_ + 1, entry.end, entry.tree->group()->span_close(), depth_ + 1);
 }
 
+// settle() steps into an invisible group from the entry just before its first
+// token, so that entry tells whether one begins here.
+const Group* Cursor::at_invisible_start() const {
+  if (eof() || pos_ == 0) return nullptr;
+  const auto& entry = (*entries_)[pos_ - 1];
+  const Group* group = entry.tree != nullptr ? entry.tree->group() : nullptr;
+  if (group == nullptr || group->delimiter() != Delimiter::None || entry.end == end_) return nullptr;
+  return group;
+}
+
+Cursor Cursor::enter_invisible() const {
+  const auto& entry = (*entries_)[pos_ - 1];
+  return Cursor(entries_, pos_, entry.end, entry.tree->group()->span_close(), depth_ + 1);
+}
+
+Cursor Cursor::after_invisible() const {
+  Cursor after = *this;
+  after.pos_ = (*entries_)[pos_ - 1].end + 1;
+  after.settle();
+  return after;
+}
+
 TokenStream Cursor::tokens_until(const Cursor& end) const {
   // Works on the entries, so that an invisible group read as a whole is kept
   // as a group; one read only in part gives the tokens read.

@@ -69,11 +69,24 @@ class Cursor {
 
   // The trees from here up to `end`, a copy of this cursor moved forward
   // within the same scope; a node keeps these as the tokens it was read from.
+  // Unlike verbatim_until, an invisible group that begins here and ends
+  // before `end` is kept as a group, so a node read over a whole fragment
+  // (a `$t:ty`) prints it as the fragment it was.
   TokenStream tokens_until(const Cursor& end) const;
-  // The trees from here up to `end`, a later cursor over the same scope, as
-  // they stood: an invisible group lying wholly in between is kept, one that
-  // either end looked into contributes only the trees in range.
+  // The same, except that an invisible group this cursor already stands
+  // inside is not taken back: only groups that lie wholly in between are kept
+  // whole. For tokens kept as they stood inside a node whose own enclosing
+  // invisible groups the parse looked through.
   TokenStream verbatim_until(const Cursor& end) const;
+
+  // The invisible group that begins at the next token (a fragment that a
+  // declarative macro substituted), or null; not the group this cursor reads
+  // the contents of. Its tokens read as part of the stream all the same; a
+  // parse that must take the fragment as one unit reads it through
+  // enter_invisible() and goes on from after_invisible().
+  const Group* at_invisible_start() const;
+  Cursor enter_invisible() const;
+  Cursor after_invisible() const;
 
   // The span an error about the next token points at: a token's own span,
   // the opening delimiter of a group, or at the end the scope's end span.

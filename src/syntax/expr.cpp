@@ -1,20 +1,13 @@
 #include "syntax/expr.h"
 
-#include <array>
 #include <string_view>
 #include <vector>
 
 #include "syntax/keywords.h"
+#include "syntax/token_scan.h"
 
 namespace rillo::syntax {
 namespace {
-
-// Operators of several characters, longest first; each is written as one
-// punctuation token per character, joint before the last.
-constexpr std::array<std::string_view, 24> GLUED_OPS = {
-    "<<=", ">>=", "...", "..=", "::", "->", "=>", "==", "!=", "<=", ">=", "&&",
-    "||",  "+=",  "-=",  "*=",  "/=", "%=", "^=", "&=", "|=", "<<", ">>", "..",
-};
 
 // Keywords that may begin an expression (`become` and `yield` as unstable
 // compilers read them).
@@ -30,44 +23,17 @@ bool is_expr_keyword(std::string_view word) {
   return is_path_segment_keyword(word);
 }
 
-// The operator at the cursor ("" when the next tree is not punctuation).
-std::string_view op_at(const Cursor& cursor) {
-  const TokenTree* tree = cursor.peek();
-  if (tree == nullptr || tree->punct() == nullptr) return {};
-  const char& ch = tree->punct()->ch;
-  if (tree->punct()->spacing == Spacing::Joint) {
-    for (std::string_view op : GLUED_OPS) {
-      if (op[0] == ch && cursor.at_joint_puncts(op)) return op;
-    }
-  }
-  return std::string_view(&ch, 1);
-}
-
-bool at_label(const Cursor& cursor) {
-  const TokenTree* quote = cursor.peek();
-  const TokenTree* name = cursor.peek_nth(1);
-  return quote != nullptr && is_punct(*quote, '\'') && quote->punct()->spacing == Spacing::Joint && name != nullptr &&
-         name->ident() != nullptr;
-}
-
 enum class State { Operand, After };
 enum class Frame { If, Loop };  // a condition or scrutinee waiting for its `{` body
 
-class Scanner {
+class Scanner : TokenScan {
  public:
-  explicit Scanner(Cursor cursor) : cursor_(cursor) {}
+  explicit Scanner(Cursor cursor) : TokenScan(cursor) {}
 
   Result<Expr> run();
   Cursor cursor() const { return cursor_; }
 
  private:
-  void take() {
-    out_.push_back(*cursor_.peek());
-    cursor_.bump();
-  }
-  void take_n(std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) take();
-  }
   bool at_body() const { return cursor_.at_group(Delimiter::Brace) != nullptr; }
   bool value_follows() const { return can_begin_expr(cursor_) && !(at_body() && !frames_.empty()); }
 
@@ -77,14 +43,8 @@ class Scanner {
   Status after_operand(bool& done);
   Status path();
   Status closure_rest();
-  Status skip_angles();
-  Status skip_until(bool (*stop)(const Cursor&), std::string_view missing);
-  Status cast_type();
-  Status type_path();
   Status body_of_frame();
 
-  Cursor cursor_;
-  TokenStream out_;
   std::vector<Frame> frames_;
   State state_ = State::Operand;
   bool after_path_ = false;  // the operand just read is a path: `{` and `!(` may follow
@@ -259,44 +219,6 @@ Status Scanner::closure_rest() {
   return ok_status();
 }
 
-// From a `<` to its matching `>`, counting nested angle brackets; the `>` of
-// `->` and `=>` closes nothing.
-Status Scanner::skip_angles() {
-  int depth = 0;
-  bool arrow = false;
-  do {
-    const TokenTree* tree = cursor_.peek();
-    if (tree == nullptr) return cursor_.error("expected `>`");
-    if (const Punct* punct = tree->punct()) {
-      if (punct->ch == '<') {
-        if (++depth > MAX_NESTING) return cursor_.error(NESTING_MESSAGE);
-      } else if (punct->ch == '>' && !arrow) {
-        --depth;
-      }
-      arrow = (punct->ch == '-' || punct->ch == '=') && punct->spacing == Spacing::Joint;
-    } else {
-      arrow = false;
-    }
-    take();
-  } while (depth > 0);
-  return ok_status();
-}
-
-// Takes trees up to the first one at which `stop` holds, angle brackets
-// skipped whole; `missing` when the scope ends first.
-Status Scanner::skip_until(bool (*stop)(const Cursor&), std::string_view missing) {
-  while (!stop(cursor_)) {
-    if (cursor_.eof()) return cursor_.error(missing);
-    std::string_view op = op_at(cursor_);
-    if (op == "<" || op == "<<") {
-      RILLO_TRY(skip_angles());
-    } else {
-      take_n(op.empty() || op == "<=" || op == "<<=" ? 1 : op.size());
-    }
-  }
-  return ok_status();
-}
-
 Status Scanner::after_operand(bool& done) {
   const TokenTree* tree = cursor_.peek();
   bool after_path = after_path_;
@@ -382,102 +304,6 @@ Status Scanner::body_of_frame() {
   if (!at_body()) return cursor_.error("expected curly braces");
   take();
   return ok_status();
-}
-
-// The type after `as`. Bounds (`dyn A + B`) are not read: after a cast a `+`
-// is an addition.
-Status Scanner::cast_type() {
-  while (true) {
-    std::string_view op = op_at(cursor_);
-    if (op == "&" || op == "&&") {
-      take_n(op.size());
-      if (at_label(cursor_)) take_n(2);
-      if (cursor_.at_keyword("mut")) take();
-      continue;
-    }
-    if (op == "*") {
-      take();
-      if (cursor_.at_keyword("const") || cursor_.at_keyword("mut")) take();
-      continue;
-    }
-    if (cursor_.at_keyword("for") && cursor_.peek_nth(1) != nullptr && is_punct(*cursor_.peek_nth(1), '<')) {
-      take();
-      RILLO_TRY(skip_angles());
-      continue;
-    }
-    if (cursor_.at_keyword("unsafe")) {
-      take();
-      continue;
-    }
-    if (cursor_.at_keyword("extern")) {
-      take();
-      if (cursor_.at_literal() != nullptr) take();
-      continue;
-    }
-    if (cursor_.at_keyword("fn")) {
-      take();
-      if (cursor_.at_group(Delimiter::Parenthesis) == nullptr) return cursor_.error("expected parentheses");
-      take();
-      if (op_at(cursor_) != "->") return ok_status();
-      take_n(2);
-      continue;
-    }
-    if (cursor_.at_keyword("dyn") || cursor_.at_keyword("impl")) take();
-    const TokenTree* tree = cursor_.peek();
-    if (tree != nullptr && tree->group() != nullptr) {
-      take();  // a tuple, array or slice type
-      return ok_status();
-    }
-    if (op == "!" || cursor_.at_keyword("_")) {
-      take();
-      return ok_status();
-    }
-    if (op == "<" || op == "<<" || op == "::" || cursor_.at_ident() != nullptr) return type_path();
-    return cursor_.error("expected type");
-  }
-}
-
-// A path in a type: generic arguments follow a segment with or without `::`,
-// and `Fn(A) -> B` sugar and macro types are read too.
-Status Scanner::type_path() {
-  if (cursor_.at_punct('<')) {
-    RILLO_TRY(skip_angles());
-    if (!cursor_.at_joint_puncts("::")) return cursor_.error("expected `::`");
-  } else {
-    if (cursor_.at_joint_puncts("::")) take_n(2);
-    if (cursor_.at_ident() == nullptr) return cursor_.error("expected identifier");
-    take();
-  }
-  // Once a segment has its arguments, a `<` after it is a comparison.
-  bool segment_has_args = false;
-  while (true) {
-    std::string_view op = op_at(cursor_);
-    if ((op == "<" || op == "<<") && !segment_has_args) {
-      RILLO_TRY(skip_angles());
-      segment_has_args = true;
-    } else if (op == "::") {
-      take_n(2);
-      if (cursor_.at_punct('<')) {
-        RILLO_TRY(skip_angles());
-        segment_has_args = true;
-      } else if (cursor_.at_ident() != nullptr) {
-        take();
-        segment_has_args = false;
-      } else {
-        return cursor_.error("expected path segment after `::`");
-      }
-    } else if (cursor_.at_group(Delimiter::Parenthesis) != nullptr) {
-      take();
-      if (op_at(cursor_) != "->") return ok_status();
-      take_n(2);
-      return cast_type();
-    } else if (op == "!" && cursor_.peek_nth(1) != nullptr && cursor_.peek_nth(1)->group() != nullptr) {
-      take_n(2);
-      return ok_status();
-    } else {
-      return ok_status();
-    }
-  }
 }
 
 }  // namespace

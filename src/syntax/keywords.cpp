@@ -7,19 +7,20 @@ namespace rillo::syntax {
 
 namespace {
 
+// Sorted, for binary search.
 constexpr std::array<std::string_view, 51> RESERVED_WORDS = {
-    "Self",  "abstract", "as",     "async",   "await",  "become", "box",    "break",  "const",
-    "continue", "crate", "do",     "dyn",     "else",   "enum",   "extern", "false",  "final",
-    "fn",    "for",      "if",     "impl",    "in",     "let",    "loop",   "macro",  "match",
-    "mod",   "move",     "mut",    "override", "priv",  "pub",    "ref",    "return", "self",
-    "static", "struct",  "super",  "trait",   "true",   "try",    "type",   "typeof", "unsafe",
-    "unsized", "use",    "virtual", "where",  "while",  "yield",
+    "Self", "abstract", "as", "async", "await", "become", "box", "break", "const", "continue",
+    "crate", "do", "dyn", "else", "enum", "extern", "false", "final", "fn", "for", "if", "impl",
+    "in", "let", "loop", "macro", "match", "mod", "move", "mut", "override", "priv", "pub", "ref",
+    "return", "self", "static", "struct", "super", "trait", "true", "try", "type", "typeof",
+    "unsafe", "unsized", "use", "virtual", "where", "while", "yield",
 };
+static_assert(std::is_sorted(RESERVED_WORDS.begin(), RESERVED_WORDS.end()));
 
 }  // namespace
 
 bool is_reserved_word(std::string_view text) {
-  return std::find(RESERVED_WORDS.begin(), RESERVED_WORDS.end(), text) != RESERVED_WORDS.end();
+  return std::binary_search(RESERVED_WORDS.begin(), RESERVED_WORDS.end(), text);
 }
 
 bool is_path_segment_keyword(std::string_view text) {

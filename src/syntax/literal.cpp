@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "lexer/utf8.h"
+
 namespace rillo::syntax {
 namespace {
 
@@ -73,24 +75,6 @@ LitKind classify(std::string_view text) {
   return LitKind::Unclassified;
 }
 
-void push_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 bool is_escape_whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The value of a quoted, non-raw string body up to its closing quote; false on a
@@ -132,7 +116,7 @@ bool unescape(std::string_view text, std::size_t i, std::string& out) {
         }
         if (i == text.size() || count == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
         ++i;
-        push_utf8(out, value);
+        utf8::append(out, static_cast<char32_t>(value));
         break;
       }
       case '\n':

@@ -118,7 +118,8 @@ Status skip_generic_arg(Cursor& cursor, int depth) {
   if (at_lifetime(cursor)) return skip_lifetime(cursor);
   if (skip_const_literal_or_block(cursor)) return ok_status();
   const Ident* ident = cursor.at_ident();
-  if (ident == nullptr || (!ident->raw && is_reserved_word(ident->text))) return skip_type(cursor, depth + 1, true);
+  if (ident == nullptr || (!ident->raw && is_reserved_word(ident->text) && !is_path_segment_keyword(ident->text)))
+    return skip_type(cursor, depth + 1, true);
   // An identifier with its arguments, read once: the name of a binding or
   // constraint if `=` or `:` follows, else the first segment of a type.
   Cursor ahead = cursor;

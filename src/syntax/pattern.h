@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -159,7 +160,9 @@ class Pat {
                             PatParen, PatLit, PatRange, PatPath, PatWild, PatRest, PatMacro, PatConst,
                             PatVerbatim>;
 
+  // From any one of the node kinds.
   template <class T>
+    requires(!std::is_same_v<std::decay_t<T>, Pat> && std::is_constructible_v<Node, T>)
   Pat(T node) : node_(std::move(node)) {}
 
   Node& node() { return node_; }

@@ -1,22 +1,12 @@
-#include <algorithm>
-#include <iterator>
 #include <string_view>
 
+#include "syntax/keywords.h"
 #include "syntax/pattern_parse.h"
 
 // PatternNoTopAlt and Pattern: the choice between the kinds, identifier,
 // reference, `box`, `const` and path-led patterns.
 namespace rillo::syntax::pattern_rules {
 namespace {
-
-// Strict and reserved keywords that can neither bind nor begin a path.
-constexpr std::string_view RESERVED_WORDS[] = {
-    "_",     "abstract", "as",    "async",  "await",  "become", "box",   "break",    "const", "continue",
-    "do",    "dyn",      "else",  "enum",   "extern", "false",  "final", "fn",       "for",   "if",
-    "impl",  "in",       "let",   "loop",   "macro",  "match",  "mod",   "move",     "mut",   "override",
-    "priv",  "pub",      "ref",   "return", "static", "struct", "trait", "true",     "try",   "type",
-    "typeof", "unsafe",  "unsized", "use",  "virtual", "where", "while", "yield",
-};
 
 // `ref`? `mut`? IDENT (`@` PatternNoTopAlt)?, at the first of these tokens.
 Result<Pat> ident_pattern(Cursor& cursor, Depth depth) {
@@ -99,7 +89,7 @@ bool binds_identifier(const Cursor& cursor) {
 // struct pattern, a range with the path as lower bound, or the path alone.
 Result<Pat> path_led(Cursor& cursor, Depth depth) {
   const Cursor begin = cursor;
-  Result<Path> path = parse_path(cursor, PathStyle::Expr);
+  Result<Path> path = path_at(cursor, depth);
   if (!path) return std::move(path).error();
   if (cursor.at_punct('!') && !path->qself) {
     Cursor group = cursor;
@@ -114,7 +104,9 @@ Result<Pat> path_led(Cursor& cursor, Depth depth) {
   }
   if (cursor.at_group(Delimiter::Parenthesis)) return tuple_struct(cursor, std::move(path).value(), depth);
   if (cursor.at_group(Delimiter::Brace)) return struct_pattern(cursor, std::move(path).value(), depth);
-  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(PatPath{std::move(path).value()}));
+  if (at_range_op(cursor)) {
+    return range_from(cursor, std::make_unique<Pat>(PatPath{std::move(path).value()}), depth);
+  }
   return Pat(PatPath{std::move(path).value()});
 }
 
@@ -125,15 +117,22 @@ bool at_path_led_start(const Cursor& cursor) {
 
 }  // namespace
 
-bool is_reserved_word(const Ident& ident) {
-  if (ident.raw) return false;
-  return std::find(std::begin(RESERVED_WORDS), std::end(RESERVED_WORDS), ident.text) != std::end(RESERVED_WORDS);
+Result<Path> path_at(Cursor& cursor, Depth depth) {
+  Cursor ahead = cursor;
+  Path path;
+  RILLO_TRY(skip_path(ahead, PathStyle::Expr, depth.level, &path));
+  path.tokens = cursor.tokens_until(ahead);
+  cursor = ahead;
+  return path;
 }
 
-bool is_path_keyword(const Ident& ident) {
-  return !ident.raw && (ident.text == "self" || ident.text == "Self" || ident.text == "super" ||
-                        ident.text == "crate");
+bool is_reserved_word(const Ident& ident) {
+  if (ident.raw) return false;
+  return ident.text == "_" ||
+         (syntax::is_reserved_word(ident.text) && !syntax::is_path_segment_keyword(ident.text));
 }
+
+bool is_path_keyword(const Ident& ident) { return !ident.raw && syntax::is_path_segment_keyword(ident.text); }
 
 Status check_nesting(const TokenTree& tree, int depth) {
   // Iterative: the tree may be far deeper than the stack allows to recurse.
@@ -172,13 +171,13 @@ Result<Pat> single(Cursor& cursor, Depth depth) {
     if (ident->text == "ref" || ident->text == "mut") return ident_pattern(cursor, depth);
     if (ident->text == "box") return box_pattern(cursor, depth);
     if (ident->text == "const") return const_block(cursor, depth);
-    if (ident->text == "true" || ident->text == "false") return literal_or_range(cursor);
+    if (ident->text == "true" || ident->text == "false") return literal_or_range(cursor, depth);
   }
-  if (tree->literal() != nullptr || cursor.at_punct('-')) return literal_or_range(cursor);
+  if (tree->literal() != nullptr || cursor.at_punct('-')) return literal_or_range(cursor, depth);
   if (cursor.at_punct('&')) return reference(cursor, depth);
   if (cursor.at_group(Delimiter::Parenthesis)) return tuple_or_paren(cursor, depth);
   if (cursor.at_group(Delimiter::Bracket)) return slice(cursor, depth);
-  if (at_range_op(cursor)) return range_from(cursor, nullptr);
+  if (at_range_op(cursor)) return range_from(cursor, nullptr, depth);
   if (binds_identifier(cursor)) return ident_pattern(cursor, depth);
   if (at_path_led_start(cursor)) return path_led(cursor, depth);
   return cursor.error("expected pattern");

@@ -24,12 +24,16 @@ Result<Pat> tuple_struct(Cursor& cursor, Path path, Depth depth);
 Result<Pat> struct_pattern(Cursor& cursor, Path path, Depth depth);
 
 // A literal pattern, or a range pattern whose lower bound is that literal.
-Result<Pat> literal_or_range(Cursor& cursor);
+Result<Pat> literal_or_range(Cursor& cursor, Depth depth);
 // At a range operator: the range pattern with the given lower bound (null for
 // `..=hi` / `..hi`). A half-open `..` with nothing after it is RangeFrom; with
 // no lower bound either it is the rest pattern.
-Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo);
+Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, Depth depth);
 bool at_range_op(const Cursor& cursor);
+
+// A path in expression style, its generic arguments counted as nested below
+// `depth`, so that patterns and the paths inside them share one bound.
+Result<Path> path_at(Cursor& cursor, Depth depth);
 
 // Whether the next tokens could begin a range bound (literal, `-`, path).
 bool can_begin_bound(const Cursor& cursor);

@@ -1,9 +1,11 @@
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "syntax/pattern.h"
 
 // Printing of patterns: see pattern.h for the rules.
-namespace rillo::syntax {
+namespace rillo::syntax::pattern_printing {
 namespace {
 
 Punct alone(Punct punct) {
@@ -19,30 +21,48 @@ void push_operator(TokenStream& out, std::span<const Punct> chars) {
   }
 }
 
-bool is_char(const TokenStream& tokens, std::size_t i, char ch) {
-  return i < tokens.size() && is_punct(tokens[i], ch);
-}
-
-// A path's own tokens with their punctuation respaced: `::` and `->` joint
-// before their last character, a lifetime's quote joint to its name, every
-// other character alone. Groups (generic arguments in brackets, braces or
-// parentheses) are written as they stood.
-void push_path(TokenStream& out, const Path& path) {
-  const TokenStream& tokens = path.tokens;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const Punct* punct = tokens[i].punct();
-    if (punct == nullptr) {
-      out.push_back(tokens[i]);
+// The trees of `stream` with its invisible groups, at any depth, replaced by
+// their contents.
+std::vector<const TokenTree*> without_invisible_groups(const TokenStream& stream) {
+  std::vector<const TokenTree*> out;
+  std::vector<std::pair<const TokenStream*, std::size_t>> frames{{&stream, 0}};
+  while (!frames.empty()) {
+    auto& [current, index] = frames.back();
+    if (index == current->size()) {
+      frames.pop_back();
       continue;
     }
-    Punct copy = *punct;
+    const TokenTree& tree = (*current)[index++];
+    const Group* group = tree.group();
+    if (group != nullptr && group->delimiter() == Delimiter::None) {
+      frames.emplace_back(&group->stream(), 0);
+    } else {
+      out.push_back(&tree);
+    }
+  }
+  return out;
+}
+
+// A path's own tokens, without the invisible groups the parse looked through,
+// with their punctuation respaced: `::` and `->` joint before their last
+// character, a lifetime's quote joint to its name, every other character
+// alone. Groups (generic arguments in brackets, braces or parentheses) are
+// written as they stood.
+void push_path(TokenStream& out, const Path& path) {
+  const std::vector<const TokenTree*> trees = without_invisible_groups(path.tokens);
+  auto is_char = [&](std::size_t i, char ch) { return i < trees.size() && is_punct(*trees[i], ch); };
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    const Punct* punct = trees[i]->punct();
+    if (punct == nullptr) {
+      out.push_back(*trees[i]);
+      continue;
+    }
     const bool pair = punct->spacing == Spacing::Joint &&
-                      ((punct->ch == ':' && is_char(tokens, i + 1, ':')) ||
-                       (punct->ch == '-' && is_char(tokens, i + 1, '>')));
-    const bool lifetime = punct->ch == '\'' && i + 1 < tokens.size() && tokens[i + 1].ident() != nullptr;
-    copy.spacing = pair || lifetime ? Spacing::Joint : Spacing::Alone;
-    out.push_back(copy);
-    if (pair) out.push_back(alone(*tokens[++i].punct()));
+                      ((punct->ch == ':' && is_char(i + 1, ':')) || (punct->ch == '-' && is_char(i + 1, '>')));
+    const bool lifetime = punct->ch == '\'' && i + 1 < trees.size() && trees[i + 1]->ident() != nullptr;
+    out.push_back(*punct);
+    out[out.size() - 1].punct()->spacing = pair || lifetime ? Spacing::Joint : Spacing::Alone;
+    if (pair) out.push_back(alone(*trees[++i]->punct()));
   }
 }
 
@@ -139,6 +159,14 @@ void print(TokenStream& out, const PatVerbatim& pat) { out.append(pat.tokens); }
 
 }  // namespace
 
+void print_node(TokenStream& out, const Pat::Node& node) {
+  std::visit([&](const auto& kind) { print(out, kind); }, node);
+}
+
+}  // namespace rillo::syntax::pattern_printing
+
+namespace rillo::syntax {
+
 GroupSpans GroupSpans::of(const Group& group) {
   return {group.delimiter(), group.span(), group.span_open(), group.span_close()};
 }
@@ -150,12 +178,10 @@ void GroupSpans::to_tokens(TokenStream& out, TokenStream inner) const {
 void PatList::to_tokens(TokenStream& out) const {
   for (std::size_t i = 0; i < elems.size(); ++i) {
     elems[i].to_tokens(out);
-    if (i < commas.size()) out.push_back(alone(commas[i]));
+    if (i < commas.size()) out.push_back(pattern_printing::alone(commas[i]));
   }
 }
 
-void Pat::to_tokens(TokenStream& out) const {
-  std::visit([&](const auto& node) { print(out, node); }, node_);
-}
+void Pat::to_tokens(TokenStream& out) const { pattern_printing::print_node(out, node_); }
 
 }  // namespace rillo::syntax

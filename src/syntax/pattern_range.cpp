@@ -30,13 +30,13 @@ Result<PatLit> literal(Cursor& cursor) {
 }
 
 // RangePatternBound: a literal pattern or a path.
-Result<Pat> bound(Cursor& cursor) {
+Result<Pat> bound(Cursor& cursor, Depth depth) {
   if (cursor.at_punct('-') || cursor.at_literal() != nullptr || at_bool(cursor)) {
     Result<PatLit> lit = literal(cursor);
     if (!lit) return std::move(lit).error();
     return Pat(std::move(lit).value());
   }
-  Result<Path> path = parse_path(cursor, PathStyle::Expr);
+  Result<Path> path = path_at(cursor, depth);
   if (!path) return std::move(path).error();
   return Pat(PatPath{std::move(path).value()});
 }
@@ -63,14 +63,14 @@ bool can_begin_bound(const Cursor& cursor) {
   return cursor.at_joint_puncts("::") || cursor.at_punct('<');
 }
 
-Result<Pat> literal_or_range(Cursor& cursor) {
+Result<Pat> literal_or_range(Cursor& cursor, Depth depth) {
   Result<PatLit> lit = literal(cursor);
   if (!lit) return std::move(lit).error();
-  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(std::move(lit).value()));
+  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(std::move(lit).value()), depth);
   return Pat(std::move(lit).value());
 }
 
-Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo) {
+Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, Depth depth) {
   PatRange range;
   range.lo = std::move(lo);
   const bool closed = cursor.at_joint_puncts("..=") || cursor.at_joint_puncts("...");
@@ -84,7 +84,7 @@ Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo) {
     if (range.lo == nullptr) return Pat(PatRest{range.limits[0], range.limits[1]});
     return Pat(std::move(range));
   }
-  Result<Pat> hi = bound(cursor);
+  Result<Pat> hi = bound(cursor, depth);
   if (!hi) return std::move(hi).error();
   range.hi = std::make_unique<Pat>(std::move(hi).value());
   return Pat(std::move(range));

@@ -47,8 +47,12 @@ Status skip_fn_pointer_params(Cursor& cursor, int depth) {
     if (inner.at_joint_puncts("...")) {
       for (int i = 0; i < 3; ++i) inner.bump();
     } else {
+      // A name: an identifier or `_`, possibly after `&`, `&&` or `mut`
+      // (refused later by the compiler, but parsed).
       Cursor ahead = inner;
-      if (inner.at_ident() != nullptr) {
+      for (int i = 0; i < 2 && ahead.at_punct('&'); ++i) ahead.bump();
+      if (ahead.at_keyword("mut")) ahead.bump();
+      if (ahead.at_ident() != nullptr) {
         ahead.bump();
         if (ahead.at_punct(':') && !ahead.at_joint_puncts("::")) {
           ahead.bump();
@@ -139,6 +143,15 @@ bool at_type_start(const Cursor& cursor) {
 
 Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
   RILLO_TRY(check_depth(cursor, depth));
+  if (cursor.at_invisible_start() != nullptr) {
+    // A substituted `$t:ty` is one type whatever it holds (`&$t` with
+    // `dyn A + B`); a fragment that is not exactly a type reads as tokens.
+    Cursor inner = cursor.enter_invisible();
+    if (skip_type(inner, depth + 1, true).ok() && inner.eof()) {
+      cursor = cursor.after_invisible();
+      return ok_status();
+    }
+  }
   if (cursor.at_group(Delimiter::Parenthesis)) return skip_tuple(cursor, depth);
   if (cursor.at_group(Delimiter::Bracket)) return skip_array_or_slice(cursor, depth);
   if (cursor.at_punct('!')) {
@@ -175,9 +188,16 @@ Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
   if (cursor.at_keyword("for")) {
     RILLO_TRY(skip_for_lifetimes(cursor, depth));
     if (at_fn_pointer_start(cursor)) return skip_fn_pointer(cursor, depth);
+    if (!at_path_start(cursor) || cursor.at_punct('<')) return cursor.error("expected type");
     return skip_path_type(cursor, depth, allow_plus);
   }
   if (at_path_start(cursor)) return skip_path_type(cursor, depth, allow_plus);
+  if (at_lifetime(cursor) || cursor.at_punct('?') || cursor.at_punct('~') || cursor.at_keyword("const") ||
+      cursor.at_keyword("async")) {
+    // A trait object without `dyn` that starts with a lifetime or a bound
+    // modifier (`?Sized + 'a`): the compiler parses it, and refuses it later.
+    return skip_bounds(cursor, depth + 1, allow_plus);
+  }
   if (const Ident* ident = cursor.at_ident(); ident != nullptr && !ident->raw)
     return cursor.error("expected type, found keyword `" + ident->text + "`");
   return cursor.error("expected type");

@@ -1,9 +1,24 @@
 #include "tokens/print.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
 #include <vector>
 
 namespace rillo {
 namespace {
+
+// Keywords after which a group, `::` or `!` starts something new rather than
+// continuing the word (`let (a, b)`, `dyn ::std`, `if !x`). Sorted.
+constexpr std::array<std::string_view, 28> SPACED_KEYWORDS{
+    "as",   "async", "box",  "break", "const", "continue", "dyn",    "else",   "enum",  "extern",
+    "for",  "if",    "impl", "in",    "let",   "loop",     "match",  "mod",    "move",  "mut",
+    "ref",  "return", "static", "struct", "trait", "unsafe", "where", "while",
+};
+
+bool is_spaced_keyword(const Ident& ident) {
+  return !ident.raw && std::binary_search(SPACED_KEYWORDS.begin(), SPACED_KEYWORDS.end(), ident.text);
+}
 
 // What the previous token was, as far as spacing decisions need to know.
 enum class Prev { Start, Word, JointPunct, Punct, NoSpaceAfter, Group };
@@ -43,11 +58,12 @@ class Printer {
           case Delimiter::None: break;
         }
         if (open != 0) {
-          bool tight = open != '{' && (prev_ == Prev::Word || prev_ == Prev::Group);
+          bool tight = open != '{' && ((prev_ == Prev::Word && !after_keyword_) || prev_ == Prev::Group);
           space_before(tight || prev_ == Prev::NoSpaceAfter || prev_ == Prev::JointPunct ||
                        last_was_bang_or_hash());
           out += open;
           prev_ = open == '{' ? Prev::Punct : Prev::Start;
+          if (group->is_foreign()) out += "…";
           // An empty group prints as `()`, not `( )`.
           if (group->stream().empty()) {
             out += close;
@@ -60,10 +76,12 @@ class Printer {
       }
       if (const Ident* ident = tree.ident()) {
         word(ident->raw ? "r#" + ident->text : ident->text);
+        after_keyword_ = is_spaced_keyword(*ident);
       } else if (const Literal* literal = tree.literal()) {
         word(literal->text);
       } else if (const Punct* punct = tree.punct()) {
-        this->punct(*punct);
+        bool dot_follows = frame.index < frame.stream->size() && is_punct((*frame.stream)[frame.index], '.');
+        this->punct(*punct, dot_follows);
       }
     }
   }
@@ -71,6 +89,9 @@ class Printer {
  private:
   Prev prev_ = Prev::Start;
   char last_punct_ = 0;
+  bool after_number_ = false;  // the last token printed was a number literal
+  bool number_ends_with_dot_ = false;  // …such as `1.`
+  bool after_keyword_ = false;  // the last token printed was one of SPACED_KEYWORDS
 
   bool last_was_bang_or_hash() const {
     return (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) && (last_punct_ == '!' || last_punct_ == '#');
@@ -84,16 +105,26 @@ class Printer {
     space_before(prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter);
     out += text;
     prev_ = Prev::Word;
+    after_keyword_ = false;
+    after_number_ = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    number_ends_with_dot_ = after_number_ && text.back() == '.';
   }
 
-  void punct(const Punct& p) {
+  // `dot_follows`: the next tree of the same stream is a `.`.
+  void punct(const Punct& p, bool dot_follows) {
     bool tight = prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter;
     // No space before separators and the method-call dot.
     if (p.ch == ',' || p.ch == ';' || p.ch == '.') tight = tight || prev_ != Prev::Start;
+    // `1 .0`, `1 .-` and `1. ..` would read back as other numbers; `0..5`
+    // would not.
+    if (p.ch == '.' && prev_ == Prev::Word && after_number_ &&
+        (p.spacing == Spacing::Alone || !dot_follows || number_ends_with_dot_)) {
+      tight = false;
+    }
     // `x: T` and `a::b`: a colon hugs the word before it.
-    if (p.ch == ':' && (prev_ == Prev::Word || prev_ == Prev::Group)) tight = true;
+    if (p.ch == ':' && ((prev_ == Prev::Word && !after_keyword_) || prev_ == Prev::Group)) tight = true;
     // `name!(…)`: a macro call's `!` hugs its name.
-    if (p.ch == '!' && prev_ == Prev::Word) tight = true;
+    if (p.ch == '!' && prev_ == Prev::Word && !after_keyword_) tight = true;
     // After a character that stands alone, a space keeps it alone.
     if (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) tight = false;
     space_before(tight);

@@ -11,6 +11,16 @@
 
 namespace rillo {
 
+// The deepest nesting of groups that the entry points (the lexer, both halves
+// of the bridge) accept; beyond it they refuse the input with a message.
+// Copying, comparing and destroying a stream recurse once per level of
+// nesting, and this bound keeps that within a small part of the compiler's
+// stack (a few hundred bytes a level when optimised, under 1 KiB unoptimised
+// or sanitised: at most two of the eight megabytes rustc and rust-analyzer
+// give an expansion), while lying far beyond what people or macro expansions
+// write. An expansion may nest a level or two deeper than its input.
+inline constexpr std::size_t MAX_TOKEN_DEPTH = 2048;
+
 // The compiler's numbering of delimiters; `None` is the invisible delimiter
 // that surrounds a substituted macro fragment.
 enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
@@ -20,6 +30,10 @@ enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
 enum class Spacing : std::uint8_t { Joint, Alone };
 
 class TokenTree;
+class Group;
+struct Ident;
+struct Punct;
+struct Literal;
 
 // An ordered sequence of token trees; a value type whose copy is linear in the
 // number of tokens it holds.
@@ -42,6 +56,12 @@ class TokenStream {
   std::vector<TokenTree>::iterator end();
 
   void push_back(TokenTree tree);
+  // Each kind is built in place: besides saving a move, this keeps GCC 12 from
+  // misreading the move of a variant as a read of an inactive member.
+  void push_back(Group group);
+  void push_back(Ident ident);
+  void push_back(Punct punct);
+  void push_back(Literal literal);
   void append(const TokenStream& other);
   void append(TokenStream&& other);
   void reserve(std::size_t n);
@@ -83,6 +103,19 @@ class Group {
   // A group read from source, whose delimiters have spans of their own.
   Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close);
 
+  // A foreign group: one whose contents stayed on the compiler's side of the
+  // bridge (the bridge sends some groups of the entry macros' function
+  // bodies this way, groups those macros only move around). It has its
+  // delimiter and spans but no trees; it stands for the compiler's group
+  // whose whole span is `span`, and the encoder hands it back as a
+  // reference to that group. Copies, moves and comparisons keep the flag;
+  // to_string prints it as `{…}` (not Rust, so that printed text is never
+  // taken for an empty group); the lexer never makes one, so only code
+  // behind the bridge can meet one. Code that reads a group's trees must
+  // not be given one: stream() of a foreign group is empty and must stay so.
+  static Group foreign(Delimiter delimiter, Span span, Span open, Span close);
+  bool is_foreign() const { return foreign_; }
+
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
   TokenStream& stream() { return stream_; }
@@ -101,6 +134,7 @@ class Group {
   Delimiter delimiter_ = Delimiter::None;
   TokenStream stream_;
   Span span_, open_, close_;
+  bool foreign_ = false;
 };
 
 class TokenTree {
@@ -137,6 +171,11 @@ inline Group::Group(Delimiter delimiter, TokenStream stream, Span span)
     : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(span), close_(span) {}
 inline Group::Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close)
     : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(open), close_(close) {}
+inline Group Group::foreign(Delimiter delimiter, Span span, Span open, Span close) {
+  Group group(delimiter, {}, span, open, close);
+  group.foreign_ = true;
+  return group;
+}
 
 inline TokenStream::TokenStream(std::initializer_list<TokenTree> trees) : trees_(trees) {}
 inline bool TokenStream::empty() const { return trees_.empty(); }
@@ -150,6 +189,10 @@ inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return 
 inline std::vector<TokenTree>::iterator TokenStream::begin() { return trees_.begin(); }
 inline std::vector<TokenTree>::iterator TokenStream::end() { return trees_.end(); }
 inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(std::move(tree)); }
+inline void TokenStream::push_back(Group group) { trees_.emplace_back(std::move(group)); }
+inline void TokenStream::push_back(Ident ident) { trees_.emplace_back(std::move(ident)); }
+inline void TokenStream::push_back(Punct punct) { trees_.emplace_back(punct); }
+inline void TokenStream::push_back(Literal literal) { trees_.emplace_back(std::move(literal)); }
 inline void TokenStream::reserve(std::size_t n) { trees_.reserve(n); }
 inline void TokenStream::clear() { trees_.clear(); }
 inline bool operator==(const TokenStream& a, const TokenStream& b) { return a.trees_ == b.trees_; }

@@ -165,10 +165,11 @@ Call expand(std::string_view name, const TokenStream& args, const TokenStream& i
   return call;
 }
 
-Call test_expand(std::string_view name, std::string_view input) {
+Call test_expand(std::string_view name, std::string_view input, std::string_view args = {}) {
   RilloBuffer out;
   RilloStatus status =
       rillo_bridge_test_expand(reinterpret_cast<const std::uint8_t*>(name.data()), name.size(),
+                               reinterpret_cast<const std::uint8_t*>(args.data()), args.size(),
                                reinterpret_cast<const std::uint8_t*>(input.data()), input.size(), &out);
   Call call{status, std::string(reinterpret_cast<const char*>(out.data), out.len)};
   rillo_buffer_free(out);
@@ -226,6 +227,23 @@ TEST(BridgeCall, EchoGivesTheInputBack) {
   Call call = test_expand("echo", input);
   ASSERT_EQ(call.status, RILLO_OK);
   EXPECT_EQ(call.out, input);
+
+  // An attribute gets both streams: the arguments, then the item.
+  std::string args;
+  encode(TokenStream{Ident{"arg", false, s(40)}}, args);
+  Call attribute = test_expand("echo_attribute", input, args);
+  ASSERT_EQ(attribute.status, RILLO_OK);
+  EXPECT_EQ(attribute.out, args + input);
+
+  // A malformed second stream is refused like the first.
+  Call bad_args = test_expand("echo_attribute", input, bytes({0x00}));
+  EXPECT_EQ(bad_args.status, RILLO_ERROR);
+  EXPECT_NE(bad_args.out.find("malformed token stream"), std::string::npos);
+}
+
+TEST(BridgeCall, NullOutIsRefused) {
+  EXPECT_EQ(rillo_expand(reinterpret_cast<const std::uint8_t*>("main_fail"), 9, nullptr, 0, nullptr, 0, nullptr),
+            RILLO_ERROR);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ namespace {
 
 using namespace entry_test;
 
-const std::filesystem::path CORPUS = "/work/shared/corpus";
+const std::filesystem::path CORPUS = RILLO_CORPUS_DIR;
 
 std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path);
@@ -110,7 +110,7 @@ TEST(EntryCorpus, EveryItemExpandsWithoutAnErrorOfOurs) {
       EXPECT_EQ(message, "") << where << "\n" << source;
     }
   }
-  if (expanded == 0) GTEST_SKIP() << "no corpus at " << CORPUS;
+  ASSERT_GT(expanded, 0) << "no corpus at " << CORPUS;
   EXPECT_GE(expanded, 2643u);  // the whole index was read
   EXPECT_EQ(refused, 2u);
 

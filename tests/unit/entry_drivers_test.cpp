@@ -3,6 +3,7 @@
 #include "diag/string_literal.h"
 #include "entry/drivers.h"
 #include "entry_lexed.h"
+#include "lib/macro_table.h"
 
 // What the drivers give back: the rewritten function, or the unchanged item
 // or the fallback expansion followed by exactly one error, chosen by the
@@ -120,6 +121,55 @@ TEST(EntryDrivers, TokenStreamWithErrorAppendsLast) {
   ASSERT_TRUE(error.has_value());
   EXPECT_EQ(error->literal, "\"m\"");
   EXPECT_EQ(error->start, Span::from_handle(2));
+}
+
+}  // namespace
+}  // namespace rillo::entry
+
+namespace rillo::entry {
+namespace {
+
+using namespace entry_test;
+
+// The table's four entries: `_rt` without the multi-thread runtime.
+TEST(EntryTable, VariantsPassWhetherTheMultiThreadRuntimeIsThere) {
+  const struct {
+    const char* name;
+    const char* args;
+    const char* message;  // empty: expands cleanly
+  } cases[] = {
+      {"main", "", ""},
+      {"main_rt", "",
+       "The default runtime flavor is `multi_thread`, but the `rt-multi-thread` feature is disabled."},
+      {"main_rt", "flavor = \"current_thread\"", ""},
+      {"test", "flavor = \"multi_thread\"", ""},
+      {"test_rt", "flavor = \"multi_thread\"",
+       "The runtime flavor `multi_thread` requires the `rt-multi-thread` feature."},
+      {"test_rt", "", ""},
+  };
+  for (const auto& c : cases) {
+    const MacroDecl* decl = find_macro(c.name);
+    ASSERT_NE(decl, nullptr) << c.name;
+    ASSERT_EQ(decl->kind, MacroKind::AttributeMacro);
+    Lexed args(c.args), item("async fn f() {}");
+    TokenStream out = decl->attribute(args.tokens, item.tokens);
+    std::optional<TrailingError> error = trailing_error(out);
+    if (*c.message == '\0') {
+      EXPECT_FALSE(error.has_value()) << c.name << "(" << c.args << ")";
+    } else {
+      ASSERT_TRUE(error.has_value()) << c.name;
+      EXPECT_EQ(error->literal, string_literal_text(c.message)) << c.name;
+      EXPECT_EQ(error->start, Span::call_site());
+    }
+    // `test` and `test_rt` mark the function as a test; `main` does not.
+    bool is_test = std::string_view(c.name).rfind("test", 0) == 0;
+    EXPECT_EQ(shape(out).rfind("# [ : : core : : prelude : : v1 : : test ]", 0) == 0, is_test) << c.name;
+  }
+  std::vector<std::string_view> names;
+  for (const MacroDecl& decl : macro_table()) names.push_back(decl.name);
+  ASSERT_GE(names.size(), 6u);
+  EXPECT_EQ(std::vector<std::string_view>(names.begin(), names.begin() + 6),
+            (std::vector<std::string_view>{"main", "main_rt", "test", "test_rt", "main_fail", "test_fail"}));
 }
 
 }  // namespace

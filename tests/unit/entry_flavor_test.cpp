@@ -41,6 +41,7 @@ TEST(LowerCase, MapsEachCharacter) {
       {"ΣΊΣΥΦΟΣ", "σίσυφοσ"},  // no final-sigma rule needed for option names
       {"ПРИВЕТ_Ёж", "привет_ёж"},
       {"ĀĂĹŸ", "āăĺÿ"},
+      {"ǄȀᎠＡ𐐀", "ǆȁꭰａ𐐨"},  // titlecase digraphs, Latin Extended-B, Cherokee, fullwidth, Deseret
       {"\xE2\x84\xAA", "k"},  // the Kelvin sign lowers to ASCII
       {"İ", "i\xCC\x87"},
       {"日本_x", "日本_x"},

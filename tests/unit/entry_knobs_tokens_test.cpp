@@ -53,7 +53,7 @@ TEST(KnobsTokens, PrologueBindsTheBodyAndForTestsPinsIt) {
 
   TokenStream output{id("Result", 8), p('<', 9), g(Delimiter::Parenthesis, {}, 10), p('>', 11)};
   EXPECT_EQ(to_string(body_prologue(body, true, RILLO_AT_5, &output)),
-            "let body = async { f; x }; rillo::pin!(body); let body: ::std::pin::Pin < & mut dyn::std::future::"
+            "let body = async { f; x }; rillo::pin!(body); let body: ::std::pin::Pin < & mut dyn ::std::future::"
             "Future < Output = Result < () > >> = body;");
 }
 

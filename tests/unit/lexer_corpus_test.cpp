@@ -22,8 +22,8 @@ std::string read_file(const std::filesystem::path& path) {
 // Every corpus file is Rust that users wrote: it must lex without an error,
 // and printing the tokens and lexing the text again gives the same tokens.
 TEST(LexCorpus, EveryFileLexes) {
-  std::filesystem::path root = RILLO_SOURCE_DIR "/../shared/corpus";
-  if (!std::filesystem::exists(root)) GTEST_SKIP() << "no corpus at " << root;
+  std::filesystem::path root = RILLO_CORPUS_DIR;
+  ASSERT_TRUE(std::filesystem::is_directory(root)) << "no corpus at " << root;
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
     if (entry.path().extension() != ".rs") continue;
@@ -39,6 +39,20 @@ TEST(LexCorpus, EveryFileLexes) {
     EXPECT_TRUE(*again == *plain) << entry.path() << " does not print back to the same tokens";
   }
   EXPECT_GT(files, 0);
+}
+
+// Printing lexed tokens and lexing the text again gives the same tokens,
+// spacing included.
+TEST(LexRoundTrip, PrintedTokensReadBack) {
+  for (const char* source : {"0xFF .0", "1 .0", "1. .x", "1. ..2", "0..5", "0 ..=5", "0o17 .-1", "1 .!x", "1.0.max(2)", "x.0.1", "a? .b", "f(a, ..Default::default())",
+                             "x? ;", "& &a", "a = -1", "'a: loop {}", "#[doc = \"x\"] fn f() {}", "a::b::<c>"}) {
+    auto tokens = lex_at(source, Span::call_site());
+    ASSERT_TRUE(tokens.ok()) << source;
+    std::string printed = to_string(*tokens);
+    auto again = lex_at(printed, Span::call_site());
+    ASSERT_TRUE(again.ok()) << source << " printed as " << printed << ": " << again.error().message();
+    EXPECT_TRUE(*again == *tokens) << source << " printed as " << printed;
+  }
 }
 
 // Arbitrary bytes and deep nesting end in tokens or an error, never a crash.

@@ -32,8 +32,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"{ ( }", "mismatched closing delimiter: `}`", "1:3-1:4"},
                       ErrorCase{"fn f() {\n  (\n}", "mismatched closing delimiter: `}`", "2:3-2:4"},
                       ErrorCase{"fn f() {\n", "unclosed delimiter: `{`", "1:8-1:9"},
-                      ErrorCase{std::string(1025, '(') + std::string(1025, ')'), "delimiters nested more than 1024 deep",
-                                "1:1025-1:1026"}));
+                      ErrorCase{std::string(2049, '(') + std::string(2049, ')'), "delimiters nested more than 2048 deep",
+                                "1:2049-1:2050"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Comments, LexErrors,
@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"x '\\n", "unterminated character literal", "1:3-1:4"},
                       ErrorCase{"''", "empty character literal", "1:2-1:2"},
                       ErrorCase{"'ab'", "character literal may only contain one codepoint", "1:1-1:5"},
+                      ErrorCase{"x b'ab'", "character literal may only contain one codepoint", "1:3-1:8"},
                       ErrorCase{"'\t'", "character constant must be escaped: `\\t`", "1:2-1:3"},
                       ErrorCase{"'''", "character constant must be escaped: `'`", "1:2-1:3"},
                       ErrorCase{"b'é'", "non-ASCII character in byte literal", "1:3-1:4"},

@@ -27,7 +27,11 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"true false self", "ident true 1:1-1:5\nident false 1:6-1:11\nident self 1:12-1:16\n"},
         // Columns count characters, not bytes.
         TokenCase{"straße 東京 x", "ident straße 1:1-1:7\nident 東京 1:8-1:10\nident x 1:11-1:12\n"},
-        TokenCase{"br cr b c", "ident br 1:1-1:3\nident cr 1:4-1:6\nident b 1:7-1:8\nident c 1:9-1:10\n"}));
+        TokenCase{"br cr b c", "ident br 1:1-1:3\nident cr 1:4-1:6\nident b 1:7-1:8\nident c 1:9-1:10\n"},
+        // Names in NFC, as rustc gives them; the span still counts the source's characters.
+        TokenCase{"e\u0301x \u212b r#a\u0302\u0323 '\u1100\u1161\u11a8",
+                  "ident \u00e9x 1:1-1:4\nident \u00c5 1:5-1:6\nident r#\u1ead 1:7-1:12\npunct ' joint 1:13-1:17\n"
+                  "ident \uac01 1:13-1:17\n"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Lifetimes, LexTokens,

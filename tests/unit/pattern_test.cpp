@@ -153,6 +153,25 @@ TEST(Pattern, NestingBeyondTheBoundIsRefused) {
   EXPECT_FALSE(parse(tokens(chain + "b")).ok());
 }
 
+TEST(Pattern, PathsShareTheNestingBoundOfThePatternsAroundThem) {
+  auto nested = [](int patterns, int generics) {
+    std::string text;
+    for (int i = 0; i < patterns; ++i) text += "Some(";
+    text += "a::B::<";
+    for (int i = 0; i < generics; ++i) text += "Vec<";
+    text += "u8";
+    for (int i = 0; i < generics; ++i) text += "> ";
+    text += ">";
+    for (int i = 0; i < patterns; ++i) text += ")";
+    return tokens(text);
+  };
+  EXPECT_TRUE(parse(nested(150, 50)).ok());
+  EXPECT_TRUE(parse(nested(1, 200)).ok());
+  Result<Pat> pat = parse(nested(150, 150));
+  ASSERT_FALSE(pat.ok());
+  EXPECT_EQ(pat.error().message(), NESTING_MESSAGE);
+}
+
 // The corpus lines that are not one PatternNoTopAlt: top-level alternatives.
 const std::set<std::string> NOT_ONE_PATTERN = {
     "2|4", "A | B | C", "p | q", "x @ A(..) | B(..)", "&A(x) | B(x)", "c(p, ..rest) | c(q, ..rest)",
@@ -160,7 +179,7 @@ const std::set<std::string> NOT_ONE_PATTERN = {
 
 TEST(Pattern, EveryCorpusPatternParsesAndCleansToAFixedPoint) {
   std::size_t lines = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(RILLO_TEST_DATA_DIR "/select/patterns")) {
+  for (const auto& entry : std::filesystem::directory_iterator(RILLO_CORPUS_DIR "/patterns")) {
     std::ifstream file(entry.path());
     std::string line;
     std::getline(file, line);  // the source and license

@@ -9,7 +9,8 @@
 
 namespace rillo::testing {
 
-// `text` as tokens, each token and delimiter with a span of its own.
+// `text` lexed, each token and delimiter with a span of its own; the handles
+// count from 1 in each call. Throws when the text does not lex.
 TokenStream tokens(std::string_view text);
 
 // One entry per token, in order, groups as their open and close delimiters:

@@ -224,6 +224,15 @@ TEST(CleanPattern, LooksThroughInvisibleGroupsAndDropsThem) {
                     Group(Delimiter::None, {})};
   EXPECT_EQ(to_string(clean_pattern_macro(split)), "x @ (a, b)");
 
+  // Paths the parse read through invisible groups come back without them.
+  TokenStream path{Group(Delimiter::None, tokens("a::B"), s7)};
+  EXPECT_EQ(flatten(clean_pattern_macro(path)), flatten(tokens("a::B")));
+  TokenStream bounds{Group(Delimiter::None, tokens("a::MIN")), Punct{'.', Spacing::Joint, s7},
+                     Punct{'.', Spacing::Joint, s7}, Punct{'=', Spacing::Alone, s7},
+                     Group(Delimiter::None, TokenStream{Group(Delimiter::None, tokens("<T as Tr>::MAX"))})};
+  EXPECT_EQ(texts(clean_pattern_macro(bounds)), texts(tokens("a::MIN..=<T as Tr>::MAX")));
+  for (const auto& token : flatten(clean_pattern_macro(bounds))) EXPECT_NE(token.text, "<none");
+
   // What does not parse keeps its invisible group.
   TokenStream bad{Group(Delimiter::None, tokens("ref a | ref b"), s7)};
   EXPECT_EQ(clean_pattern_macro(bad), bad);
@@ -254,31 +263,50 @@ TEST(CleanPattern, GroupsKeepTheirDelimiterAndAllThreeSpans) {
 }
 
 TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
-  for (const char* open : {"(", "[", "&", "Some(", "x @ ", "box ", "S { a: "}) {
+  // Groups nested 1000 deep (far past MAX_NESTING, within what the lexer
+  // and the token model take), and chains without groups far longer.
+  const struct {
+    const char* open;
+    const char* close;
+    std::size_t depth;
+  } cases[] = {{"(", ",)", 1000},      {"[", "]", 1000},     {"Some(", ")", 1000}, {"S { a: ", "}", 1000},
+               {"&", "", 100000},      {"x @ ", "", 100000}, {"box ", "", 100000}, {"&mut ", "", 100000},
+               {"(&", ",)", 1000}};
+  for (const auto& c : cases) {
     std::string text;
-    const std::size_t depth = 5000;
-    std::string close = std::string(open) == "(" ? ",)" : std::string(open) == "[" ? "]"
-                      : std::string(open) == "Some(" ? ")" : std::string(open) == "S { a: " ? "}" : "";
-    for (std::size_t i = 0; i < depth; ++i) text += open;
+    for (std::size_t i = 0; i < c.depth; ++i) text += c.open;
     text += "ref x";
-    for (std::size_t i = 0; i < depth; ++i) text += close;
+    for (std::size_t i = 0; i < c.depth; ++i) text += c.close;
     TokenStream input = tokens(text);
-    EXPECT_EQ(clean_pattern_macro(input), input) << open;
+    EXPECT_EQ(clean_pattern_macro(input), input) << c.open;
   }
   // Within the bound it is cleaned.
   std::string text;
-  for (int i = 0; i < 100; ++i) text += "Some(";
+  for (int i = 0; i < 100; ++i) text += "Some(&";
   text += "ref x";
   for (int i = 0; i < 100; ++i) text += ")";
   EXPECT_EQ(to_string(clean_pattern_macro(tokens(text))).find("ref"), std::string::npos);
 }
 
 TEST(CleanPattern, DeepGroupsInsideOpaqueTokensAreRefused) {
-  std::string text = "m!";
-  for (int i = 0; i < 3000; ++i) text += "(";
-  for (int i = 0; i < 3000; ++i) text += ")";
-  TokenStream input = tokens(text);
-  EXPECT_EQ(clean_pattern_macro(input), input);
+  // A macro's group, a `const` block and an attribute are kept whole, so
+  // their depth is checked before they are copied.
+  const struct {
+    const char* before;
+    char open, close;
+    const char* after;
+  } cases[] = {{"m!", '(', ')', ""}, {"const ", '{', '}', ""}, {"S { #[a] b, #", '[', ']', " c }"}};
+  for (const auto& c : cases) {
+    std::string text = std::string(c.before) + std::string(1000, c.open) + std::string(1000, c.close) + c.after;
+    TokenStream input = tokens(text);
+    EXPECT_EQ(clean_pattern_macro(input), input) << c.before;
+  }
+  // Within the bound the macro's tokens are kept and the rest is cleaned.
+  std::string text = "Some(ref x, m!";
+  for (int i = 0; i < 200; ++i) text += "(";
+  for (int i = 0; i < 200; ++i) text += ")";
+  text += ")";
+  EXPECT_EQ(to_string(clean_pattern_macro(tokens(text))).substr(0, 10), "Some(x, m!");
 }
 
 }  // namespace

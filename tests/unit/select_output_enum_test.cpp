@@ -4,6 +4,7 @@
 #include <string>
 
 #include "diag/macro_panic.h"
+#include "pattern_text.h"
 #include "select/output_enum.h"
 #include "tokens/print.h"
 
@@ -16,9 +17,9 @@ Punct p(char ch, Spacing spacing = Spacing::Alone) { return Punct{ch, spacing, s
 
 // A group of `n` underscore tokens with the given delimiter.
 TokenStream branches(std::size_t n, Delimiter delimiter = Delimiter::Parenthesis) {
-  TokenStream inner;
-  for (std::size_t i = 0; i < n; ++i) inner.push_back(id("_", 2));
-  return TokenStream{Group(delimiter, std::move(inner), s(3), s(4), s(5))};
+  std::string text;
+  for (std::size_t i = 0; i < n; ++i) text += "_ ";
+  return TokenStream{Group(delimiter, testing::tokens(text), s(3), s(4), s(5))};
 }
 
 std::string panic_message(TokenStream input) {
@@ -56,8 +57,12 @@ TEST(DeclareOutputEnum, EveryTokenIsAtTheCallSiteAndAlone) {
         EXPECT_TRUE(group->span_open().is_call_site() && group->span_close().is_call_site());
         walk(group->stream());
       }
-      if (const Punct* punct = tree.punct()) EXPECT_EQ(punct->spacing, Spacing::Alone);
-      if (const Ident* ident = tree.ident()) EXPECT_FALSE(ident->raw);
+      if (const Punct* punct = tree.punct()) {
+        EXPECT_EQ(punct->spacing, Spacing::Alone);
+      }
+      if (const Ident* ident = tree.ident()) {
+        EXPECT_FALSE(ident->raw);
+      }
       EXPECT_TRUE(tree.span().is_call_site());
     }
   };
@@ -86,9 +91,7 @@ TEST(DeclareOutputEnum, CountsTopLevelTreesOfAnyDelimiter) {
   TokenStream path{Group(Delimiter::Parenthesis, {id("a"), p(':', Spacing::Joint), p(':'), id("b")})};
   EXPECT_NE(to_string(declare_output_enum(path)).find("Out < _0, _1, _2, _3 >"), std::string::npos);
   // Trees after the group are never looked at.
-  TokenStream extra = branches(2);
-  extra.push_back(id("extra"));
-  extra.push_back(Literal{"1", s(9)});
+  TokenStream extra{branches(2).front(), id("extra"), Literal{"1", s(9)}};
   EXPECT_NE(to_string(declare_output_enum(extra)).find("Out < _0, _1 >"), std::string::npos);
 }
 

@@ -75,11 +75,10 @@ void check_attributes(const TokenStream& stream, const SourceMap& map, const std
 }
 
 TEST(SyntaxCorpus, EveryAttributeAndArgumentListParses) {
-  std::filesystem::path root = std::filesystem::path(RILLO_SOURCE_DIR) / ".." / "shared" / "corpus";
-  if (!std::filesystem::exists(root)) root = "/work/shared/corpus";
-  if (!std::filesystem::exists(root)) GTEST_SKIP() << "no corpus";
+  std::filesystem::path root = RILLO_CORPUS_DIR;
+  ASSERT_TRUE(std::filesystem::is_directory(root)) << root;
   Counts counts;
-  for (const char* dir : {"entry", "entry-wrapped", "entry-doctest"}) {
+  for (const char* dir : {"entry", "entry-wrapped", "entry-doctest", "entry-macro-rules"}) {
     if (!std::filesystem::exists(root / dir)) continue;
     for (const auto& entry : std::filesystem::directory_iterator(root / dir)) {
       if (entry.path().extension() != ".rs") continue;

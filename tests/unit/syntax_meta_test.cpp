@@ -125,6 +125,18 @@ TEST(MetaList, ItemShapes) {
   EXPECT_EQ(printed.back().span(), s(19));
 }
 
+TEST(MetaList, KeywordNamesThatArePathSegments) {
+  auto list = parse_meta_list(toks("crate = \"::rillo\", self, r#async = 1"));
+  ASSERT_TRUE(list.ok());
+  ASSERT_EQ(list->size(), 3u);
+  EXPECT_EQ((*list)[0].kind, MetaKind::NameValue);
+  EXPECT_TRUE((*list)[0].path.is_ident());
+  EXPECT_EQ((*list)[0].path.get_ident()->text, "crate");
+  EXPECT_EQ((*list)[0].value->lit()->str_value().value(), "::rillo");
+  EXPECT_EQ((*list)[1].kind, MetaKind::Path);
+  EXPECT_TRUE((*list)[2].path.get_ident()->raw);
+}
+
 TEST(MetaList, SyntaxErrorsAndTheirSpans) {
   const Span call_site = Span::call_site();
   struct Case {

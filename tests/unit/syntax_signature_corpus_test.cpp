@@ -89,8 +89,8 @@ int check_nested_functions(Cursor cursor, const SourceMap& map) {
 }
 
 TEST(SyntaxCorpus, NestedFunctionsAndMethodsParse) {
-  std::filesystem::path root = RILLO_SOURCE_DIR "/../shared/corpus";
-  if (!std::filesystem::exists(root)) GTEST_SKIP() << "no corpus at " << root;
+  std::filesystem::path root = RILLO_CORPUS_DIR;
+  ASSERT_TRUE(std::filesystem::is_directory(root)) << "no corpus at " << root;
   int found = 0;
   for (const char* dir : {"entry", "entry-doctest", "entry-wrapped"}) {
     if (!std::filesystem::exists(root / dir)) continue;
@@ -108,8 +108,8 @@ TEST(SyntaxCorpus, NestedFunctionsAndMethodsParse) {
 }
 
 TEST(SyntaxCorpus, EverySignatureParsesAndPrintsBack) {
-  std::filesystem::path root = RILLO_SOURCE_DIR "/../shared/corpus";
-  if (!std::filesystem::exists(root)) GTEST_SKIP() << "no corpus at " << root;
+  std::filesystem::path root = RILLO_CORPUS_DIR;
+  ASSERT_TRUE(std::filesystem::is_directory(root)) << "no corpus at " << root;
   FileStats stats;
   for (const char* dir : {"entry", "entry-doctest", "entry-wrapped"}) {
     if (!std::filesystem::exists(root / dir)) continue;

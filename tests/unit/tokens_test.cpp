@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "lexer/lexer.h"
 #include "quote/builder.h"
 #include "tokens/print.h"
 #include "tokens/token_stream.h"
@@ -93,6 +94,37 @@ TEST(TokenStream, CopyIsDeepAndEqualityIsStructural) {
   b[0].group()->stream()[0].ident()->text = "y";
   EXPECT_NE(a, b);
   EXPECT_EQ(a[0].group()->stream()[0].ident()->text, "x");
+}
+
+}  // namespace
+}  // namespace rillo
+
+namespace rillo {
+namespace {
+
+TEST(Print, KeywordsStayApartFromTheGroupOrPathThatFollows) {
+  const char* cases[] = {
+      "let (a, b) = f(x);",
+      "if !ready { return (1, 2); }",
+      "let body: &mut dyn ::std::future::Future<Output = ()> = body;",
+      "impl ::core::fmt::Debug for X {}",
+  };
+  for (const char* text : cases) {
+    Result<TokenStream> tokens = lex_at(text, Span::call_site());
+    ASSERT_TRUE(tokens.ok()) << text;
+    std::string printed = to_string(*tokens);
+    EXPECT_EQ(printed.find("let("), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("if!"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("return("), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("dyn::"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("impl::"), std::string::npos) << printed;
+    // Reading the text back gives the same tokens.
+    Result<TokenStream> again = lex_at(printed, Span::call_site());
+    ASSERT_TRUE(again.ok()) << printed;
+    EXPECT_EQ(*again, *tokens) << printed;
+  }
+  // A raw identifier is no keyword: its call hugs it.
+  EXPECT_EQ(to_string(*lex_at("r#let(x)", Span::call_site())), "r#let(x)");
 }
 
 }  // namespace

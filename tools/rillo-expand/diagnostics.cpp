@@ -1,8 +1,9 @@
 #include "diagnostics.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
+
+#include "syntax/literal.h"
 
 namespace rillo::expand {
 namespace {
@@ -21,27 +22,10 @@ std::optional<CompileError> compile_error_at(const TokenStream& s, std::size_t i
   }
   const Group* group = s[i + 7].group();
   if (group == nullptr || group->delimiter() != Delimiter::Brace || group->stream().size() != 1) return std::nullopt;
-  const Literal* literal = group->stream()[0].literal();
-  if (literal == nullptr) return std::nullopt;
-  return CompileError{string_literal_value(literal->text), s[i].span(), group->span()};
-}
-
-void append_utf8(std::string& out, std::uint32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xc0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xe0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    out += static_cast<char>(0xf0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    out += static_cast<char>(0x80 | (c & 0x3f));
-  }
+  if (group->stream()[0].literal() == nullptr) return std::nullopt;
+  Result<std::string> message = syntax::Lit(group->stream()[0]).str_value();
+  if (!message) return std::nullopt;
+  return CompileError{std::move(*message), s[i].span(), group->span()};
 }
 
 // Characters from the start of `line` to character column `column`.
@@ -79,69 +63,6 @@ std::vector<CompileError> find_compile_errors(const TokenStream& root) {
     pending.insert(pending.end(), nested.rbegin(), nested.rend());
   }
   return found;
-}
-
-std::string string_literal_value(const std::string& text) {
-  std::string_view body = text;
-  if (!body.empty() && body[0] == 'r') {
-    std::size_t hashes = body.find('"') - 1;
-    if (body.size() < 2 * hashes + 3) return text;
-    return std::string(body.substr(hashes + 2, body.size() - 2 * hashes - 3));
-  }
-  std::size_t close = body.rfind('"');
-  if (body.empty() || body[0] != '"' || close == 0 || close == std::string_view::npos) return text;
-  body = body.substr(1, close - 1);
-  std::string out;
-  for (std::size_t i = 0; i < body.size(); ++i) {
-    if (body[i] != '\\' || i + 1 == body.size()) {
-      out += body[i];
-      continue;
-    }
-    char c = body[++i];
-    switch (c) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case '0': out += '\0'; break;
-      case '\\': case '\'': case '"': out += c; break;
-      case '\n':
-        while (i + 1 < body.size() && (body[i + 1] == ' ' || body[i + 1] == '\t' || body[i + 1] == '\n' ||
-                                       body[i + 1] == '\r')) {
-          ++i;
-        }
-        break;
-      case 'x':
-        if (i + 2 < body.size() && std::isxdigit(static_cast<unsigned char>(body[i + 1])) &&
-            std::isxdigit(static_cast<unsigned char>(body[i + 2]))) {
-          out += static_cast<char>(std::stoi(std::string(body.substr(i + 1, 2)), nullptr, 16));
-          i += 2;
-        } else {
-          out += "\\x";
-        }
-        break;
-      case 'u': {
-        std::size_t end = body.find('}', i);
-        if (i + 1 < body.size() && body[i + 1] == '{' && end != std::string_view::npos) {
-          std::string digits;
-          for (char d : body.substr(i + 2, end - i - 2)) {
-            if (d != '_') digits += d;
-          }
-          if (!digits.empty() && digits.size() <= 6 &&
-              digits.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos) {
-            append_utf8(out, static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16)));
-            i = end;
-            break;
-          }
-        }
-        out += "\\u";
-        break;
-      }
-      default:
-        out += '\\';
-        out += c;
-    }
-  }
-  return out;
 }
 
 std::string render_error(const std::string& message, Span start, Span end, const Sources& sources,

@@ -33,8 +33,4 @@ struct CallSite {
 std::string render_error(const std::string& message, Span start, Span end, const Sources& sources,
                          const CallSite& call_site);
 
-// The value of a string literal's source text (plain or raw); escapes that do
-// not decode are kept as written.
-std::string string_literal_value(const std::string& text);
-
 }  // namespace rillo::expand

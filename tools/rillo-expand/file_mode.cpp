@@ -45,58 +45,100 @@ TokenStream run_macro(const MacroDecl& decl, TokenStream args, TokenStream input
   return decl.function_like(std::move(input));
 }
 
-FileExpansion expand_file(const TokenStream& file, const SourceText& source, const Sources& sources) {
-  FileExpansion result;
-  std::size_t copied = 0;  // bytes of the source text already in result.text
-  std::size_t i = 0;
-  const std::size_t n = file.size();
-  while (i < n) {
-    const std::size_t start = i;
-    // An inner attribute belongs to no item.
-    if (i + 2 < n && is_punct(file[i], '#') && is_punct(file[i + 1], '!') && file[i + 2].group() != nullptr) {
-      for (; i < start + 3; ++i) result.tokens.push_back(file[i]);
-      continue;
-    }
-    std::size_t attribute = n;  // index of the `#` of the invoking attribute
-    const MacroDecl* decl = nullptr;
-    TokenStream args;
-    while (is_attribute_at(file, i)) {
-      if (decl == nullptr) {
-        decl = rillo_attribute(file[i + 1].group()->stream(), args);
-        if (decl != nullptr) attribute = i;
-      }
-      i += 2;
-    }
-    while (i < n) {
-      const TokenTree& tree = file[i++];
-      if (is_punct(tree, ';')) break;
-      if (const Group* group = tree.group(); group != nullptr && group->delimiter() == Delimiter::Brace) break;
-    }
-    if (decl == nullptr) {
-      for (std::size_t k = start; k < i; ++k) result.tokens.push_back(file[k]);
-      continue;
-    }
-    TokenStream item;
-    for (std::size_t k = start; k < i; ++k) {
-      if (k != attribute && k != attribute + 1) item.push_back(file[k]);
-    }
-    TokenStream output = run_macro(*decl, std::move(args), std::move(item));
+namespace {
 
-    CallSite call_site{&source, range_of(sources, file[attribute].span(), file[attribute + 1].span()), ""};
-    for (const CompileError& error : find_compile_errors(output)) {
-      result.diagnostics += render_error(error.message, error.start, error.end, sources, call_site);
-      ++result.errors;
-    }
-    SourceRange whole = range_of(sources, file[start].span(), file[i - 1].span());
-    std::size_t from = source.offset(whole.line, whole.column);
-    std::size_t to = source.offset(whole.end_line, whole.end_column);
-    result.text.append(source.text, copied, from - copied);
-    result.text += to_string(output);
-    copied = to;
-    result.tokens.append(std::move(output));
+// Walks the items of a stream, the bodies of inline modules included, and
+// collects the expanded tokens, text and diagnostics.
+class FileExpander {
+ public:
+  FileExpander(const SourceText& source, const Sources& sources) : source_(source), sources_(sources) {}
+
+  FileExpansion run(const TokenStream& file) {
+    result_.tokens = items(file);
+    result_.text.append(source_.text, copied_, std::string::npos);
+    return std::move(result_);
   }
-  result.text.append(source.text, copied, std::string::npos);
-  return result;
+
+ private:
+  const SourceText& source_;
+  const Sources& sources_;
+  FileExpansion result_;
+  std::size_t copied_ = 0;  // bytes of the source text already in result_.text
+
+  TokenStream items(const TokenStream& s) {
+    TokenStream out;
+    std::size_t i = 0;
+    const std::size_t n = s.size();
+    while (i < n) {
+      const std::size_t start = i;
+      // An inner attribute belongs to no item.
+      if (i + 2 < n && is_punct(s[i], '#') && is_punct(s[i + 1], '!') && s[i + 2].group() != nullptr) {
+        for (; i < start + 3; ++i) out.push_back(s[i]);
+        continue;
+      }
+      std::size_t attribute = n;  // index of the `#` of the invoking attribute
+      const MacroDecl* decl = nullptr;
+      TokenStream args;
+      while (is_attribute_at(s, i)) {
+        if (decl == nullptr) {
+          decl = rillo_attribute(s[i + 1].group()->stream(), args);
+          if (decl != nullptr) attribute = i;
+        }
+        i += 2;
+      }
+      while (i < n) {
+        const TokenTree& tree = s[i++];
+        if (is_punct(tree, ';')) break;
+        if (const Group* group = tree.group(); group != nullptr && group->delimiter() == Delimiter::Brace) break;
+      }
+      if (decl != nullptr) {
+        out.append(expand(s, start, i, attribute, *decl, std::move(args)));
+      } else {
+        for (std::size_t k = start; k < i; ++k) out.push_back(k + 1 == i ? module_body(s, start, k) : s[k]);
+      }
+    }
+    return out;
+  }
+
+  // The last tree of an item, the items inside expanded when the item is an
+  // inline module `… mod NAME { … }`.
+  TokenTree module_body(const TokenStream& s, std::size_t start, std::size_t last) {
+    const Group* body = s[last].group();
+    if (body == nullptr || body->delimiter() != Delimiter::Brace || last < start + 2 ||
+        !is_keyword(s[last - 2], "mod") || s[last - 1].ident() == nullptr) {
+      return s[last];
+    }
+    return Group(body->delimiter(), items(body->stream()), body->span(), body->span_open(), body->span_close());
+  }
+
+  TokenStream expand(const TokenStream& s, std::size_t start, std::size_t end, std::size_t attribute,
+                     const MacroDecl& decl, TokenStream args) {
+    TokenStream item;
+    for (std::size_t k = start; k < end; ++k) {
+      if (k != attribute && k != attribute + 1) item.push_back(s[k]);
+    }
+    TokenStream output = run_macro(decl, std::move(args), std::move(item));
+    CallSite call_site{&source_, range_of(sources_, s[attribute].span(), s[attribute + 1].span()), ""};
+    for (const CompileError& error : find_compile_errors(output)) {
+      result_.diagnostics += render_error(error.message, error.start, error.end, sources_, call_site);
+      ++result_.errors;
+    }
+    SourceRange whole = range_of(sources_, s[start].span(), s[end - 1].span());
+    std::size_t from = source_.offset(whole.line, whole.column);
+    std::size_t to = source_.offset(whole.end_line, whole.end_column);
+    if (from >= copied_ && to >= from) {
+      result_.text.append(source_.text, copied_, from - copied_);
+      result_.text += to_string(output);
+      copied_ = to;
+    }
+    return output;
+  }
+};
+
+}  // namespace
+
+FileExpansion expand_file(const TokenStream& file, const SourceText& source, const Sources& sources) {
+  return FileExpander(source, sources).run(file);
 }
 
 }  // namespace rillo::expand

@@ -9,7 +9,8 @@
 
 namespace rillo::expand {
 
-// One expansion of a whole file: every top-level item that carries
+// One expansion of a whole file: every item (at the top level or in an
+// inline module) that carries
 // `#[rillo::NAME]` or `#[rillo::NAME(...)]`, NAME an attribute macro of the
 // table, replaced by what the macro returns for it.
 struct FileExpansion {

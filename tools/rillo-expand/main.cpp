@@ -44,9 +44,10 @@ standard input.
                 is LINE:COL-LINE:COL (1-based, the end exclusive) or call_site
   --help        show this text
 
-Without --macro, every top-level item of FILE carrying #[rillo::NAME] or
-#[rillo::NAME(...)] (NAME an attribute macro) is expanded in place, the rest of
-the file left as written; the attribute is the call site of its expansion.
+Without --macro, every item of FILE (at the top level or in an inline module)
+carrying #[rillo::NAME] or #[rillo::NAME(...)] (NAME an attribute macro) is
+expanded in place, the rest of the file left as written; the attribute is the
+call site of its expansion.
 
 A compile error in the output (::core::compile_error!{"..."}) is also shown on
 standard error as rustc shows it.

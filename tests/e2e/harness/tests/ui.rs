@@ -52,9 +52,9 @@ fn main() {
         plugins.push(artifacts.plugin.clone());
         let out_dir = build_dir.join("cases").join(&name);
         fs::create_dir_all(&out_dir).unwrap();
-        for case in cases {
+        for (case, result) in run_all(&cases, &artifacts, &out_dir, bless) {
             ran += 1;
-            match run_case(&case, &artifacts, &out_dir, bless) {
+            match result {
                 Ok(()) => println!("ui {} ... ok", display(&e2e, &case)),
                 Err(message) => {
                     println!("ui {} ... FAILED", display(&e2e, &case));
@@ -137,6 +137,26 @@ fn artifact(messages: &str, name: &str, suffix: &str) -> PathBuf {
         }
     }
     panic!("cargo reported no {} file for {}", suffix, name);
+}
+
+/// Runs the cases on a few threads; results in the cases' order.
+fn run_all(cases: &[PathBuf], artifacts: &Artifacts, out_dir: &Path, bless: bool) -> Vec<(PathBuf, Result<(), String>)> {
+    let threads = std::thread::available_parallelism().map_or(1, |n| n.get()).min(8).min(cases.len());
+    let next = std::sync::atomic::AtomicUsize::new(0);
+    let results = std::sync::Mutex::new(Vec::new());
+    std::thread::scope(|scope| {
+        for _ in 0..threads {
+            scope.spawn(|| loop {
+                let i = next.fetch_add(1, std::sync::atomic::Ordering::Relaxed);
+                let Some(case) = cases.get(i) else { break };
+                let result = run_case(case, artifacts, out_dir, bless);
+                results.lock().unwrap().push((i, case.clone(), result));
+            });
+        }
+    });
+    let mut results = results.into_inner().unwrap();
+    results.sort_by_key(|(i, _, _)| *i);
+    results.into_iter().map(|(_, case, result)| (case, result)).collect()
 }
 
 fn run_case(case: &Path, artifacts: &Artifacts, out_dir: &Path, bless: bool) -> Result<(), String> {

@@ -1,7 +1,8 @@
 //! The shape of a runtime library that uses the `rillo-macros` plug-in: the
-//! macros under the runtime's name, `pin!`, and the `runtime::Builder` that
-//! generated code calls. Not a real runtime: `block_on` polls one future on
-//! the calling thread, and the builder records what it was asked to build.
+//! macros under the runtime's name, `pin!`, `select!`, and the
+//! `runtime::Builder` that generated code calls. Not a real runtime:
+//! `block_on` polls one future on the calling thread, and the builder records
+//! what it was asked to build.
 
 // The entry attributes, chosen by the enabled features.
 #[cfg(feature = "rt-multi-thread")]

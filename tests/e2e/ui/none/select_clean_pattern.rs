@@ -17,6 +17,14 @@ macro_rules! clean_let {
     }};
 }
 
+// A fragment inside the pattern: its invisible group is looked through too.
+macro_rules! clean_some {
+    ($inner:pat = $e:expr; $($body:tt)*) => {{
+        let rillo::select_priv_clean_pattern!(Some($inner)) = $e else { unreachable!() };
+        $($body)*
+    }};
+}
+
 fn main() {
     let pair = (String::from("a"), 1u8);
 
@@ -37,6 +45,10 @@ fn main() {
     clean_let!(&mut (ref x, mut y) = &(5u8, 6u8);
         let _: u8 = x;
         let _: u8 = y;
+    );
+
+    clean_some!(ref mut s = &Some(String::from("inner"));
+        let _: &String = s;
     );
 
     // A grouped pattern is left as written: `ref` still borrows.

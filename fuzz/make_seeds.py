@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Writes seed inputs for the fuzz targets into OUT/<target>/.
+
+Sources: the golden inputs under tests/data (every *.rs), and the real-world
+corpus (the shared folder beside the repository, or RILLO_SHARED): annotated
+functions split at their index lines, and select! patterns one a line.
+
+- lexer:   each source text as it stands;
+- macros:  attribute arguments, a NUL byte, then the item without the
+           invoking attribute (a pattern or a golden file has no arguments);
+- trees:   the committed seeds under fuzz/seeds/trees only (bytes that steer
+           the tree builder, not source text).
+"""
+import hashlib
+import os
+import re
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+
+
+def shared_dir():
+    for candidate in (os.environ.get("RILLO_SHARED"), ROOT.parent / "shared", "/work/shared"):
+        if candidate and (Path(candidate) / "corpus").is_dir():
+            return Path(candidate)
+    return None
+
+
+def write(out, target, data):
+    folder = out / target
+    folder.mkdir(parents=True, exist_ok=True)
+    name = hashlib.sha1(data).hexdigest()
+    (folder / name).write_bytes(data)
+
+
+ATTRIBUTE = re.compile(r"#\[\s*rillo\s*::\s*(main|test)\s*")
+
+
+def split_attribute(item):
+    """(args, item without the invoking attribute), or None when it has none."""
+    m = ATTRIBUTE.search(item)
+    if not m:
+        return None
+    i = m.end()
+    args = ""
+    if i < len(item) and item[i] == "(":
+        depth, j = 0, i
+        while j < len(item):
+            depth += {"(": 1, ")": -1}.get(item[j], 0)
+            if depth == 0:
+                break
+            j += 1
+        args = item[i + 1:j]
+        i = j + 1
+    while i < len(item) and item[i].isspace():
+        i += 1
+    if i >= len(item) or item[i] != "]":
+        return None
+    return args, item[:m.start()] + item[i + 1:]
+
+
+def corpus_items(shared):
+    index = shared / "corpus" / "index"
+    for tsv in sorted(index.glob("*.tsv")):
+        for line in tsv.read_text(encoding="utf-8").splitlines():
+            if line.startswith("#") or not line.strip():
+                continue
+            file, first, last = line.split("\t")[:3]
+            lines = (shared / "corpus" / file).read_text(encoding="utf-8").splitlines()
+            yield "\n".join(lines[int(first) - 1:int(last)]) + "\n"
+
+
+def main():
+    out = Path(sys.argv[1])
+    for golden in sorted((ROOT / "tests" / "data").rglob("*.rs")):
+        text = golden.read_bytes()
+        write(out, "lexer", text)
+        write(out, "macros", b"\0" + text)
+    shared = shared_dir()
+    if shared is None:
+        print("make_seeds: no corpus found, golden inputs only", file=sys.stderr)
+        return
+    for item in corpus_items(shared):
+        write(out, "lexer", item.encode())
+        split = split_attribute(item)
+        if split:
+            args, rest = split
+            write(out, "macros", args.encode() + b"\0" + rest.encode())
+    for patterns in sorted((shared / "corpus" / "patterns").glob("*.txt")):
+        for line in patterns.read_text(encoding="utf-8").splitlines()[1:]:
+            if line.strip():
+                write(out, "lexer", line.encode())
+                write(out, "macros", b"\0" + line.encode())
+
+
+if __name__ == "__main__":
+    main()

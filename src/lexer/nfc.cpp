@@ -1,0 +1,90 @@
+#include "lexer/nfc.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "lexer/unicode_tables.h"
+#include "lexer/utf8.h"
+
+namespace rillo::unicode {
+namespace {
+
+constexpr char32_t S_BASE = 0xac00, L_BASE = 0x1100, V_BASE = 0x1161, T_BASE = 0x11a7;
+constexpr char32_t L_COUNT = 19, V_COUNT = 21, T_COUNT = 28, N_COUNT = V_COUNT * T_COUNT, S_COUNT = L_COUNT * N_COUNT;
+
+void decompose_into(char32_t c, std::vector<char32_t>& out) {
+  if (c >= S_BASE && c < S_BASE + S_COUNT) {
+    char32_t index = c - S_BASE;
+    out.push_back(L_BASE + index / N_COUNT);
+    out.push_back(V_BASE + (index % N_COUNT) / T_COUNT);
+    if (index % T_COUNT != 0) out.push_back(T_BASE + index % T_COUNT);
+    return;
+  }
+  char32_t first = 0, second = 0;
+  if (!decompose(c, first, second)) {
+    out.push_back(c);
+    return;
+  }
+  // Decompositions nest only a few levels deep.
+  decompose_into(first, out);
+  if (second != 0) decompose_into(second, out);
+}
+
+char32_t compose_pair(char32_t a, char32_t b) {
+  if (a >= L_BASE && a < L_BASE + L_COUNT && b >= V_BASE && b < V_BASE + V_COUNT) {
+    return S_BASE + ((a - L_BASE) * V_COUNT + (b - V_BASE)) * T_COUNT;
+  }
+  if (a >= S_BASE && a < S_BASE + S_COUNT && (a - S_BASE) % T_COUNT == 0 && b > T_BASE && b < T_BASE + T_COUNT) {
+    return a + (b - T_BASE);
+  }
+  return compose(a, b);
+}
+
+}  // namespace
+
+std::string nfc(std::string_view text) {
+  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    return std::string(text);
+  }
+  std::vector<char32_t> chars;
+  for (std::size_t i = 0; i < text.size();) {
+    utf8::Decoded d = utf8::decode(text, i);
+    decompose_into(d.ch, chars);
+    i += d.length;
+  }
+  // Canonical order: each run of combining marks sorted by class, stably.
+  for (std::size_t i = 0; i < chars.size();) {
+    if (combining_class(chars[i]) == 0) {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < chars.size() && combining_class(chars[end]) != 0) ++end;
+    std::stable_sort(chars.begin() + static_cast<std::ptrdiff_t>(i), chars.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](char32_t a, char32_t b) { return combining_class(a) < combining_class(b); });
+    i = end;
+  }
+  // Canonical composition.
+  std::vector<char32_t> out;
+  out.reserve(chars.size());
+  std::size_t starter = 0;
+  int last_class = 256;
+  for (char32_t c : chars) {
+    int cls = combining_class(c);
+    if (!out.empty() && (last_class < cls || last_class == 0)) {
+      if (char32_t composite = compose_pair(out[starter], c); composite != 0) {
+        out[starter] = composite;
+        continue;
+      }
+    }
+    if (cls == 0) starter = out.size();
+    last_class = out.empty() && cls != 0 ? 256 : cls;
+    out.push_back(c);
+  }
+  std::string result;
+  result.reserve(text.size());
+  for (char32_t c : out) utf8::append(result, c);
+  return result;
+}
+
+}  // namespace rillo::unicode

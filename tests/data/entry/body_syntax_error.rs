@@ -1,0 +1,2 @@
+#[rillo::main]
+async fn main() { let x = ; x + }

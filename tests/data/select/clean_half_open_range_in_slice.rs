@@ -1,0 +1,2 @@
+// rillo-expand: --macro select_priv_clean_pattern
+[ref a, 1..]

@@ -1,0 +1,2 @@
+// rillo-expand: --macro select_priv_declare_output_enum
+_ (_)
