@@ -343,10 +343,19 @@ mod tests {
         assert_eq!(read_all(&write_all(&events)).unwrap(), events);
     }
 
+    // The bytes that tests/unit/bridge_foreign_test.cpp decodes as a foreign
+    // group inside a function body.
+    #[test]
+    fn writes_foreign_groups_as_the_core_reads_them() {
+        let bytes = write_all(&[Event::Foreign { delimiter: BRACE, span: 10, open: 300, close: 12 }]);
+        assert_eq!(bytes, [0x08, 1, 10, 0xac, 0x02, 12]);
+    }
+
     #[test]
     fn malformed_input_is_refused() {
         let cases: &[(&str, &[u8], &str)] = &[
-            ("unknown tag", &[0x08], "unknown tag at byte 0"),
+            ("unknown tag", &[0x09], "unknown tag at byte 0"),
+            ("foreign group from the core", &[0x08, 1, 0, 0, 0], "unknown tag at byte 0"),
             ("truncated original", &[0x07], "bad span of an original group at byte 0"),
             ("end at top level", &[0x02, 0, 1, b'x', 0x00], "end of a group that was not opened at byte 4"),
             ("unterminated group", &[0x01, 0, 0, 0, 0], "unterminated group"),

@@ -106,6 +106,15 @@ TEST(BridgeForeign, DecodesIntoForeignGroupsAndEncodesReferences) {
   ASSERT_TRUE(decoded.ok()) << decoded.error().message();
   EXPECT_EQ(*decoded, item);
 
+  // `fn {FOREIGN}` in the bytes rust/wire.rs pins for its writer.
+  const std::string pinned = encoded(TokenStream{ident("fn", 1)}) + "\x01\x01\x02\x03\x04" +
+                             std::string("\x08\x01\x0a\xac\x02\x0c", 6) + std::string(1, '\0');
+  Result<TokenStream> small = decode(pinned, Foreign::InBody);
+  ASSERT_TRUE(small.ok()) << small.error().message();
+  EXPECT_EQ(*small, (TokenStream{ident("fn", 1),
+                                 Group(Delimiter::Brace, TokenStream{Group::foreign(Delimiter::Brace, s(10), s(300), s(12))},
+                                       s(2), s(3), s(4))}));
+
   // Back tree by tree, the foreign groups as references to their handles.
   TokenStream body_start{ident("g", 9)};
   std::string expected = encoded(TokenStream{ident("fn", 1), ident("f", 2),
