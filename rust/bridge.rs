@@ -16,15 +16,14 @@ use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenSt
 use crate::ffi;
 use crate::wire::{self, Event, Reader, Writer};
 
-/// The spans of one call, and the input's groups by the handle of their
-/// whole span; dropped when the call returns.
-pub struct Spans {
+/// The spans of one call; dropped when the call returns.
+struct Spans {
     table: Vec<Span>,
     groups: Vec<Option<Group>>,
 }
 
 impl Spans {
-    pub fn new() -> Self {
+    fn new() -> Self {
         Spans { table: vec![Span::call_site()], groups: vec![None] }
     }
 
@@ -61,6 +60,17 @@ pub fn attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStrea
     call_attribute(args, item, |args, item| ffi::expand(name, args, item))
 }
 
+/// Runs the entry attribute `name` of the core (one whose MacroDecl has
+/// `foreign_body`): the parenthesised and braced groups directly inside
+/// the item's body stay here and cross as references (wire::FOREIGN), since
+/// the core reads only the body's top-level trees and its attributes.
+pub fn entry_attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStream {
+    let mut spans = Spans::new();
+    let args = encode_or_panic(args, &mut spans, Body::Full);
+    let item = encode_or_panic(item, &mut spans, Body::Foreign);
+    finish(ffi::expand(name, &args, &item), &spans)
+}
+
 /// Runs the function-like macro `name` of the core.
 pub fn function_like(name: &str, input: TokenStream) -> TokenStream {
     call_function_like(input, |input| ffi::expand(name, &[], input))
@@ -74,20 +84,30 @@ pub fn call_attribute(
     call: impl FnOnce(&[u8], &[u8]) -> Result<Vec<u8>, String>,
 ) -> TokenStream {
     let mut spans = Spans::new();
-    let args = encode_or_panic(args, &mut spans);
-    let item = encode_or_panic(item, &mut spans);
+    let args = encode_or_panic(args, &mut spans, Body::Full);
+    let item = encode_or_panic(item, &mut spans, Body::Full);
     finish(call(&args, &item), &spans)
 }
 
 /// As `call_attribute`, for one stream.
 pub fn call_function_like(input: TokenStream, call: impl FnOnce(&[u8]) -> Result<Vec<u8>, String>) -> TokenStream {
     let mut spans = Spans::new();
-    let input = encode_or_panic(input, &mut spans);
+    let input = encode_or_panic(input, &mut spans, Body::Full);
     finish(call(&input), &spans)
 }
 
-fn encode_or_panic(stream: TokenStream, spans: &mut Spans) -> Vec<u8> {
-    encode(stream, spans).unwrap_or_else(|message| panic!("{}", message))
+/// How the groups inside a function item's body are encoded.
+#[derive(Clone, Copy, PartialEq, Eq)]
+enum Body {
+    /// Tree by tree, like every other group.
+    Full,
+    /// The body's direct parenthesised and braced children as foreign
+    /// groups; its bracket and invisible groups in full.
+    Foreign,
+}
+
+fn encode_or_panic(stream: TokenStream, spans: &mut Spans, body: Body) -> Vec<u8> {
+    encode(stream, spans, body).unwrap_or_else(|message| panic!("{}", message))
 }
 
 /// The result's tokens; a failure of the core becomes a panic with its
@@ -116,17 +136,50 @@ fn delimiter_of(code: u8) -> Delimiter {
 }
 
 /// The wire encoding of `stream`, its spans added to `spans`; an error for
-/// nesting deeper than the bridge takes.
-fn encode(stream: TokenStream, spans: &mut Spans) -> Result<Vec<u8>, String> {
+/// nesting deeper than the bridge takes. With `Body::Foreign`, the item's
+/// body is its last top-level brace group (as the core finds it).
+fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>, String> {
     let mut out = Writer::default();
+    let top: Vec<TokenTree> = stream.into_iter().collect();
+    let body_index = match body {
+        Body::Full => None,
+        Body::Foreign => top
+            .iter()
+            .rposition(|tree| matches!(tree, TokenTree::Group(group) if group.delimiter() == Delimiter::Brace)),
+    };
+    let mut top_index = 0usize; // of the next top-level tree
+    let stream: TokenStream = top.into_iter().collect();
     let mut open = vec![stream.into_iter()];
-    while let Some(iter) = open.last_mut() {
+    loop {
+        let depth = open.len();
+        let in_body = depth == 2 && body_index == Some(top_index - 1);
+        if depth == 1 {
+            top_index += 1;
+        }
+        let iter = match open.last_mut() {
+            Some(iter) => iter,
+            None => break,
+        };
         match iter.next() {
             None => {
                 open.pop();
                 if !open.is_empty() {
                     out.event(&Event::Close);
                 }
+            }
+            Some(TokenTree::Group(group))
+                if in_body && matches!(group.delimiter(), Delimiter::Parenthesis | Delimiter::Brace) =>
+            {
+                let span = spans.add(group.span());
+                let open_span = spans.add(group.span_open());
+                let close_span = spans.add(group.span_close());
+                out.event(&Event::Foreign {
+                    delimiter: delimiter_code(group.delimiter()),
+                    span,
+                    open: open_span,
+                    close: close_span,
+                });
+                spans.keep_group(span, group);
             }
             Some(TokenTree::Group(group)) => {
                 if open.len() > wire::MAX_DEPTH {
@@ -200,6 +253,8 @@ fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
                 punct.into()
             }
             Event::Original { span } => spans.group(span)?.into(),
+            // The reader never gives it: the tag is the compiler's side's own.
+            Event::Foreign { .. } => return Err("malformed token stream: a foreign group from the core".to_string()),
             Event::Literal { text, span } => {
                 let mut literal: Literal =
                     text.parse().map_err(|_| format!("malformed token stream: invalid literal `{}`", text))?;

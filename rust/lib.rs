@@ -44,7 +44,7 @@ mod wire;
 #[doc = include_str!("docs/main.md")]
 #[proc_macro_attribute]
 pub fn main(args: TokenStream, item: TokenStream) -> TokenStream {
-    bridge::attribute("main", args, item)
+    bridge::entry_attribute("main", args, item)
 }
 
 /// The `main` attribute of a `rillo` build with the `rt` feature but without
@@ -57,13 +57,13 @@ pub fn main(args: TokenStream, item: TokenStream) -> TokenStream {
 #[doc = include_str!("docs/main.md")]
 #[proc_macro_attribute]
 pub fn main_rt(args: TokenStream, item: TokenStream) -> TokenStream {
-    bridge::attribute("main_rt", args, item)
+    bridge::entry_attribute("main_rt", args, item)
 }
 
 #[doc = include_str!("docs/test.md")]
 #[proc_macro_attribute]
 pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
-    bridge::attribute("test", args, item)
+    bridge::entry_attribute("test", args, item)
 }
 
 /// The `test` attribute of a `rillo` build with the `rt` feature but without
@@ -74,7 +74,7 @@ pub fn test(args: TokenStream, item: TokenStream) -> TokenStream {
 #[doc = include_str!("docs/test.md")]
 #[proc_macro_attribute]
 pub fn test_rt(args: TokenStream, item: TokenStream) -> TokenStream {
-    bridge::attribute("test_rt", args, item)
+    bridge::entry_attribute("test_rt", args, item)
 }
 
 /// Marks an `async fn` as the program's entry point, to be run on the

@@ -11,6 +11,7 @@ pub const PUNCT_ALONE: u8 = 0x04;
 pub const PUNCT_JOINT: u8 = 0x05;
 pub const LITERAL: u8 = 0x06;
 pub const ORIGINAL: u8 = 0x07;
+pub const FOREIGN: u8 = 0x08;
 
 /// Groups nested deeper than this are refused on both sides of the bridge
 /// (the core's MAX_TOKEN_DEPTH has the same value).
@@ -41,6 +42,9 @@ pub enum Event<'a> {
     /// From the core only: the group of the call's input whose whole span
     /// is `span`, unchanged.
     Original { span: u32 },
+    /// To the core only: a group sent without its contents, which the core
+    /// may only hand back as `Original`.
+    Foreign { delimiter: u8, span: u32, open: u32, close: u32 },
 }
 
 #[derive(Default)]
@@ -77,6 +81,13 @@ impl Writer {
             Event::Original { span } => {
                 self.bytes.push(ORIGINAL);
                 self.u32(span);
+            }
+            Event::Foreign { delimiter, span, open, close } => {
+                self.bytes.push(FOREIGN);
+                self.bytes.push(delimiter);
+                self.u32(span);
+                self.u32(open);
+                self.u32(close);
             }
         }
     }
@@ -302,6 +313,7 @@ mod tests {
             format!("PUNCT_JOINT = 0x{:02x},", PUNCT_JOINT),
             format!("LITERAL = 0x{:02x},", LITERAL),
             format!("ORIGINAL = 0x{:02x},", ORIGINAL),
+            format!("FOREIGN = 0x{:02x},", FOREIGN),
             "MAX_DEPTH = MAX_TOKEN_DEPTH;".to_string(),
             format!("PUNCT_CHARS = \"{}\";", PUNCT_CHARS),
         ];
@@ -331,10 +343,19 @@ mod tests {
         assert_eq!(read_all(&write_all(&events)).unwrap(), events);
     }
 
+    // The bytes that tests/unit/bridge_foreign_test.cpp decodes as a foreign
+    // group inside a function body.
+    #[test]
+    fn writes_foreign_groups_as_the_core_reads_them() {
+        let bytes = write_all(&[Event::Foreign { delimiter: BRACE, span: 10, open: 300, close: 12 }]);
+        assert_eq!(bytes, [0x08, 1, 10, 0xac, 0x02, 12]);
+    }
+
     #[test]
     fn malformed_input_is_refused() {
         let cases: &[(&str, &[u8], &str)] = &[
-            ("unknown tag", &[0x08], "unknown tag at byte 0"),
+            ("unknown tag", &[0x09], "unknown tag at byte 0"),
+            ("foreign group from the core", &[0x08, 1, 0, 0, 0], "unknown tag at byte 0"),
             ("truncated original", &[0x07], "bad span of an original group at byte 0"),
             ("end at top level", &[0x02, 0, 1, b'x', 0x00], "end of a group that was not opened at byte 4"),
             ("unterminated group", &[0x01, 0, 0, 0, 0], "unterminated group"),

@@ -1,5 +1,7 @@
 // Seeds for the decoder target: every file of IN_DIR lexed and written to
-// OUT_DIR in the bridge's wire encoding (files that do not lex are skipped).
+// OUT_DIR in the bridge's wire encoding (files that do not lex are skipped),
+// and once more as the compiler's side sends an entry macro's item: the
+// groups directly inside the last top-level brace group as FOREIGN.
 // Usage: wire_seeds IN_DIR OUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +9,56 @@
 #include <sstream>
 
 #include "bridge/encode.h"
+#include "bridge/wire.h"
 #include "lexer/lexer.h"
+
+namespace {
+
+void put_u32(std::string& out, std::uint32_t value) {
+  for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7f) | 0x80);
+  out += static_cast<char>(value);
+}
+
+void put_group_header(std::string& out, std::uint8_t tag, const rillo::Group& group) {
+  out += static_cast<char>(tag);
+  out += static_cast<char>(group.delimiter());
+  put_u32(out, group.span().handle());
+  put_u32(out, group.span_open().handle());
+  put_u32(out, group.span_close().handle());
+}
+
+// `tokens` with the body's parenthesised and braced children sent as
+// FOREIGN; empty when the stream has no top-level brace group.
+std::string with_foreign_body(const rillo::TokenStream& tokens) {
+  using rillo::Delimiter;
+  std::size_t body = tokens.size();
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const rillo::Group* group = tokens[i].group();
+    if (group != nullptr && group->delimiter() == Delimiter::Brace) body = i;
+  }
+  if (body == tokens.size()) return {};
+  std::string out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (i != body) {
+      rillo::bridge::encode(rillo::TokenStream{tokens[i]}, out);
+      continue;
+    }
+    const rillo::Group& group = *tokens[i].group();
+    put_group_header(out, rillo::bridge::wire::GROUP, group);
+    for (const rillo::TokenTree& tree : group.stream()) {
+      const rillo::Group* inner = tree.group();
+      if (inner != nullptr && (inner->delimiter() == Delimiter::Parenthesis || inner->delimiter() == Delimiter::Brace)) {
+        put_group_header(out, rillo::bridge::wire::FOREIGN, *inner);
+      } else {
+        rillo::bridge::encode(rillo::TokenStream{tree}, out);
+      }
+    }
+    out += static_cast<char>(rillo::bridge::wire::END);
+  }
+  return out;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -28,6 +79,12 @@ int main(int argc, char** argv) {
     rillo::bridge::encode(*tokens, bytes);
     std::ofstream(fs::path(argv[2]) / entry.path().filename(), std::ios::binary) << bytes;
     ++written;
+    if (std::string foreign = with_foreign_body(*tokens); !foreign.empty()) {
+      fs::path name = entry.path().filename();
+      name += ".foreign";
+      std::ofstream(fs::path(argv[2]) / name, std::ios::binary) << foreign;
+      ++written;
+    }
   }
   std::printf("wire_seeds: %zu seeds\n", written);
   return 0;

@@ -37,7 +37,7 @@ RilloStatus fail(RilloStatus status, std::string_view first, std::string_view se
 
 // The encoded result, or the error that refused the input.
 Result<std::string> run(const MacroDecl& entry, std::string_view args, std::string_view input, Reuse reuse) {
-  Result<TokenStream> item = decode(input);
+  Result<TokenStream> item = decode(input, entry.foreign_body ? Foreign::InBody : Foreign::Refused);
   if (!item) return std::move(item).error();
   TokenStream result;
   if (entry.kind == MacroKind::AttributeMacro) {

@@ -117,11 +117,12 @@ struct OpenGroup {
 
 }  // namespace
 
-Result<TokenStream> decode(std::string_view bytes) {
+Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
   Reader in(bytes);
   TokenStream top;
   std::vector<OpenGroup> open;  // the groups being read, innermost last
   auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
+  std::optional<std::size_t> body_with_foreign;  // top-level index of the group holding them
 
   while (!in.at_end()) {
     const std::size_t start = in.pos();
@@ -181,11 +182,43 @@ Result<TokenStream> decode(std::string_view bytes) {
         current().push_back(Literal{std::string(*text), Span::from_handle(*span)});
         break;
       }
+      case wire::FOREIGN: {
+        if (foreign != Foreign::InBody) return malformed("unknown tag", start);
+        std::optional<std::uint8_t> delimiter = in.byte();
+        if (!delimiter) return malformed("truncated group", start);
+        if (*delimiter > static_cast<std::uint8_t>(Delimiter::None)) return malformed("unknown delimiter", start);
+        std::optional<std::uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
+        if (!span || !open_span || !close_span) return malformed("bad span of a group", start);
+        const auto kind = static_cast<Delimiter>(*delimiter);
+        if (kind != Delimiter::Parenthesis && kind != Delimiter::Brace) {
+          return malformed("foreign group that is not delimited by parentheses or braces", start);
+        }
+        if (open.size() != 1 || open.front().delimiter != Delimiter::Brace) {
+          return malformed("foreign group outside a function body", start);
+        }
+        // All in one group: the index the open brace group will get.
+        if (body_with_foreign && *body_with_foreign != top.size()) {
+          return malformed("foreign group outside a function body", start);
+        }
+        body_with_foreign = top.size();
+        current().push_back(Group::foreign(kind, Span::from_handle(*span), Span::from_handle(*open_span),
+                                           Span::from_handle(*close_span)));
+        break;
+      }
       default:
         return malformed("unknown tag", start);
     }
   }
   if (!open.empty()) return malformed("unterminated group", in.pos());
+  if (body_with_foreign) {
+    // The brace group that holds them must be the item's body, its last.
+    for (std::size_t i = top.size(); i-- > *body_with_foreign + 1;) {
+      const Group* later = top[i].group();
+      if (later != nullptr && later->delimiter() == Delimiter::Brace) {
+        return malformed("foreign group outside a function body", bytes.size());
+      }
+    }
+  }
   return top;
 }
 

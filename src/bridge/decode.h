@@ -11,6 +11,10 @@ namespace rillo::bridge {
 // malformed input, nesting deeper than wire::MAX_DEPTH and text that cannot
 // be a token give an error (at the call site) that says what and where.
 // Iterative over nesting; linear in the size of the input.
-Result<TokenStream> decode(std::string_view bytes);
+// With Foreign::InBody the stream may hold FOREIGN groups where wire.h
+// allows them (inside the body of a function item); otherwise they are
+// refused like any unknown tag.
+enum class Foreign : bool { Refused, InBody };
+Result<TokenStream> decode(std::string_view bytes, Foreign foreign = Foreign::Refused);
 
 }  // namespace rillo::bridge

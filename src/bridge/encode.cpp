@@ -39,7 +39,9 @@ void encode(const TokenStream& stream, std::string& out, InputGroups* input) {
     }
     const TokenTree& tree = (*frame.stream)[frame.index++];
     if (const Group* group = tree.group()) {
-      if (input != nullptr && input->same(*group)) {
+      // A foreign group's contents are the compiler's: it goes back as a
+      // reference whatever the caller asked for.
+      if (group->is_foreign() || (input != nullptr && input->same(*group))) {
         put_tag(out, wire::ORIGINAL);
         put_u32(out, group->span().handle());
         continue;

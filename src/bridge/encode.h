@@ -9,7 +9,7 @@ namespace rillo::bridge {
 
 // Appends the wire encoding of `stream` (see bridge/wire.h) to `out`. With
 // `input`, a group that is one of the input's, unchanged, is written as a
-// reference to it (wire::ORIGINAL). Iterative over nesting; linear in the
+// reference to it (wire::ORIGINAL); a foreign group always is. Iterative over nesting; linear in the
 // number of tokens.
 void encode(const TokenStream& stream, std::string& out, InputGroups* input = nullptr);
 

@@ -51,7 +51,7 @@ bool same_head(Bytes& in, const TokenTree& tree) {
   if (const Group* group = tree.group()) {
     std::optional<std::uint8_t> delimiter = in.byte();
     std::optional<std::uint32_t> span = in.u32();
-    return *tag == wire::GROUP && delimiter == static_cast<std::uint8_t>(group->delimiter()) &&
+    return *tag == (group->is_foreign() ? wire::FOREIGN : wire::GROUP) && delimiter == static_cast<std::uint8_t>(group->delimiter()) &&
            span == group->span().handle() && skip_spans(in, 2);
   }
   if (const Ident* ident = tree.ident()) {
@@ -85,6 +85,9 @@ void InputGroups::add(std::string_view bytes) {
         entries_.push_back({*span, *delimiter, bytes.substr(in.pos)});
         break;
       }
+      case wire::FOREIGN:  // no contents to compare; it goes back as a reference anyway
+        if (!in.byte() || !skip_spans(in, 3)) return;
+        break;
       case wire::END:
         break;
       case wire::IDENT:
@@ -134,7 +137,8 @@ bool InputGroups::same(const Group& group) {
     }
     const TokenTree& tree = (*frame.stream)[frame.index++];
     same = same_head(in, tree);
-    if (const Group* inner = tree.group()) frames.push_back({&inner->stream(), 0});  // invalidates `frame`
+    const Group* inner = tree.group();
+    if (inner != nullptr && !inner->is_foreign()) frames.push_back({&inner->stream(), 0});  // invalidates `frame`
   }
   budget_ -= in.pos;
   return same;

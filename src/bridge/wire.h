@@ -15,6 +15,7 @@
 //           | PUNCT_ALONE ch span | PUNCT_JOINT ch span
 //           | LITERAL span text
 //           | ORIGINAL span                 (core to compiler only)
+//           | FOREIGN delimiter span open close   (compiler to core only)
 //   text   := length bytes                  (UTF-8)
 //
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
@@ -23,7 +24,15 @@
 // out the `r#` of a raw identifier; a literal's text is its source text.
 // ORIGINAL stands for the group of the call's input whose whole span is
 // `span`, unchanged: the compiler's side hands that group back as it
-// received it, instead of rebuilding it tree by tree.
+// received it, instead of rebuilding it tree by tree. The compiler's side
+// may answer it only for a group it sent (in full or as FOREIGN).
+//
+// FOREIGN is a group sent without its contents: the core gets a foreign
+// Group (see Group::foreign) and sends it back as ORIGINAL. Only the item of
+// an entry macro (MacroDecl::foreign_body) may hold one, and only as a
+// direct child of the item's body, the last brace group at its top level,
+// delimited by parentheses or braces: the core reads the whole signature,
+// the body's top-level trees and its bracket groups (attributes) in full.
 namespace rillo::bridge::wire {
 
 enum Tag : std::uint8_t {
@@ -35,6 +44,7 @@ enum Tag : std::uint8_t {
   PUNCT_JOINT = 0x05,
   LITERAL = 0x06,
   ORIGINAL = 0x07,
+  FOREIGN = 0x08,
 };
 
 // Groups nested deeper than this are refused on either side of the bridge

@@ -46,7 +46,7 @@ TokenStream token_stream_with_error(TokenStream tokens, MacroError error) {
 }
 
 TokenStream main(TokenStream args, TokenStream item, bool multi_thread_available) {
-  Result<ItemFn> function = ItemFn::parse(item);
+  Result<ItemFn> function = ItemFn::parse_taking_body(item);
   if (!function) return token_stream_with_error(std::move(item), std::move(function).error());
   if (Status checked = check_main(*function); !checked) {
     return expand(std::move(function).value(), false, std::move(checked).error());
@@ -56,7 +56,7 @@ TokenStream main(TokenStream args, TokenStream item, bool multi_thread_available
 }
 
 TokenStream test(TokenStream args, TokenStream item, bool multi_thread_available) {
-  Result<ItemFn> function = ItemFn::parse(item);
+  Result<ItemFn> function = ItemFn::parse_taking_body(item);
   if (!function) return token_stream_with_error(std::move(item), std::move(function).error());
   if (const syntax::Attribute* attribute = second_test_attribute(*function)) {
     TokenStream tokens;

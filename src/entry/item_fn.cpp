@@ -17,7 +17,11 @@ bool starts_inner_attribute(const TokenStream& contents, std::size_t i) {
 
 }  // namespace
 
-Result<ItemFn> ItemFn::parse(const TokenStream& tokens) {
+Result<ItemFn> ItemFn::parse(const TokenStream& tokens) { return parse(tokens, nullptr); }
+
+Result<ItemFn> ItemFn::parse_taking_body(TokenStream& tokens) { return parse(tokens, &tokens); }
+
+Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
   syntax::TokenBuffer buffer(tokens);
   syntax::Cursor cursor(buffer);
   ItemFn item;
@@ -49,10 +53,15 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens) {
     item.inner_attributes.push_back(std::move(attribute).value());
     first += 3;
   }
-  item.statements = split_statements(contents, first);
-
   cursor.bump();
   RILLO_TRY(syntax::expect_end(cursor));
+  if (owner != nullptr) {
+    // `body` points into `*owner` (the buffer reads the stream in place),
+    // which the caller lets us change: the trees move instead of copying.
+    item.statements = split_statements(std::move(const_cast<Group*>(body)->stream()), first);
+  } else {
+    item.statements = split_statements(contents, first);
+  }
   return item;
 }
 
@@ -62,6 +71,20 @@ std::vector<const syntax::Attribute*> ItemFn::attrs() const {
   for (const syntax::Attribute& attribute : outer_attributes) all.push_back(&attribute);
   for (const syntax::Attribute& attribute : inner_attributes) all.push_back(&attribute);
   return all;
+}
+
+TokenStream ItemFn::take_body() {
+  TokenStream inner;
+  std::size_t size = 0;
+  for (const TokenStream& statement : statements) size += statement.size();
+  inner.reserve(size);
+  for (TokenStream& statement : statements) {
+    for (TokenTree& tree : statement) inner.push_back(std::move(tree));
+  }
+  statements.clear();
+  TokenStream out;
+  out.push_back(Group(Delimiter::Brace, std::move(inner), brace_span.whole));
+  return out;
 }
 
 TokenStream ItemFn::into_tokens(TokenStream preamble, TokenStream prologue, TokenStream epilogue) && {

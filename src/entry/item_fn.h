@@ -24,16 +24,24 @@ struct ItemFn {
 
   // Exactly one function item, or the first error met reading it.
   static Result<ItemFn> parse(const TokenStream& tokens);
+  // The same, moving the body's trees out of `tokens` once the item has
+  // been read (on an error `tokens` is left as it was).
+  static Result<ItemFn> parse_taking_body(TokenStream& tokens);
 
   // The outer attributes in order, then the inner ones.
   std::vector<const syntax::Attribute*> attrs() const;
 
   Body body() const { return Body{brace_span, statements}; }
+  // The body as Body::to_tokens prints it, the statements moved out.
+  TokenStream take_body();
 
   // `preamble`, the attributes (inner ones in outer form), the visibility,
   // the signature as it now stands, and a brace group at the body's span
   // holding `prologue` then `epilogue`. The statements are not printed.
   TokenStream into_tokens(TokenStream preamble, TokenStream prologue, TokenStream epilogue) &&;
+
+ private:
+  static Result<ItemFn> parse(const TokenStream& tokens, TokenStream* owner);
 };
 
 }  // namespace rillo::entry

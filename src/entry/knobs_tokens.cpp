@@ -89,12 +89,18 @@ TokenStream test_preamble() {
 }
 
 TokenStream body_prologue(const Body& body, bool for_test, const TokenStream& root, const TokenStream* output) {
+  TokenStream tokens;
+  body.to_tokens(tokens);
+  return body_prologue(std::move(tokens), for_test, root, output);
+}
+
+TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root, const TokenStream* output) {
   TokenStream out;
   push_ident(out, "let");
   push_ident(out, "body");
   push_punct(out, "=");
   push_ident(out, "async");
-  body.to_tokens(out);
+  out.append(std::move(body));
   push_punct(out, ";");
   if (!for_test) return out;
 

@@ -28,7 +28,7 @@ TokenStream parse_knobs(ItemFn item, bool for_test, ResolvedConfig config) {
     item.signature.return_type()->to_tokens(output);
     output_type = &output;
   }
-  TokenStream prologue = body_prologue(item.body(), for_test, root, output_type);
+  TokenStream prologue = body_prologue(item.take_body(), for_test, root, output_type);
   TokenStream epilogue = block_on_epilogue(builder_expression(config, root, start), end);
   TokenStream preamble = for_test ? test_preamble() : TokenStream();
   return std::move(item).into_tokens(std::move(preamble), std::move(prologue), std::move(epilogue));

@@ -1,8 +1,15 @@
 #include "entry/statements.h"
 
-namespace rillo::entry {
+#include <type_traits>
+#include <utility>
 
-std::vector<TokenStream> split_statements(const TokenStream& contents, std::size_t first) {
+namespace rillo::entry {
+namespace {
+
+// `Contents` is a const or a mutable stream; the trees of a mutable one are
+// moved.
+template <class Contents>
+std::vector<TokenStream> split(Contents& contents, std::size_t first) {
   std::vector<TokenStream> statements;
   std::size_t start = first;
   for (std::size_t i = first; i < contents.size(); ++i) {
@@ -13,10 +20,34 @@ std::vector<TokenStream> split_statements(const TokenStream& contents, std::size
     // tree again at each reallocation.
     TokenStream& statement = statements.emplace_back();
     statement.reserve(i + 1 - start);
-    for (std::size_t k = start; k <= i; ++k) statement.push_back(contents[k]);
-    if (semicolon) statement[statement.size() - 1] = TokenTree(Punct{';', Spacing::Alone, punct->span});
+    for (std::size_t k = start; k < i; ++k) {
+      if constexpr (std::is_const_v<Contents>) {
+        statement.push_back(contents[k]);
+      } else {
+        statement.push_back(std::move(contents[k]));
+      }
+    }
+    if (semicolon) {
+      statement.push_back(Punct{';', Spacing::Alone, punct->span});
+    } else if constexpr (std::is_const_v<Contents>) {
+      statement.push_back(contents[i]);
+    } else {
+      statement.push_back(std::move(contents[i]));
+    }
     start = i + 1;
   }
+  return statements;
+}
+
+}  // namespace
+
+std::vector<TokenStream> split_statements(const TokenStream& contents, std::size_t first) {
+  return split(contents, first);
+}
+
+std::vector<TokenStream> split_statements(TokenStream&& contents, std::size_t first) {
+  std::vector<TokenStream> statements = split(contents, first);
+  contents.clear();
   return statements;
 }
 

@@ -13,5 +13,7 @@ namespace rillo::entry {
 // re-created alone with its own span; the last statement may lack one. No
 // statement is empty. One pass, linear in the number of top-level trees.
 std::vector<TokenStream> split_statements(const TokenStream& contents, std::size_t first = 0);
+// The same, moving the trees out of `contents` instead of copying them.
+std::vector<TokenStream> split_statements(TokenStream&& contents, std::size_t first = 0);
 
 }  // namespace rillo::entry

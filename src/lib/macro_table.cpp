@@ -7,19 +7,24 @@
 namespace rillo {
 namespace {
 
-constexpr MacroDecl attribute(std::string_view name, AttributeEntry entry) {
-  return {MacroKind::AttributeMacro, name, entry, nullptr};
+constexpr MacroDecl attribute(std::string_view name, AttributeEntry entry, bool foreign_body = false) {
+  return {MacroKind::AttributeMacro, name, entry, nullptr, foreign_body};
 }
 
 constexpr MacroDecl function_like(std::string_view name, FunctionLikeEntry entry) {
-  return {MacroKind::FunctionLikeMacro, name, nullptr, entry};
+  return {MacroKind::FunctionLikeMacro, name, nullptr, entry, false};
+}
+
+// The entry attributes read a function body's top-level trees only.
+constexpr MacroDecl entry_attribute(std::string_view name, AttributeEntry entry) {
+  return attribute(name, entry, true);
 }
 
 constexpr std::array TABLE{
-    attribute("main", entries::main),
-    attribute("main_rt", entries::main_rt),
-    attribute("test", entries::test),
-    attribute("test_rt", entries::test_rt),
+    entry_attribute("main", entries::main),
+    entry_attribute("main_rt", entries::main_rt),
+    entry_attribute("test", entries::test),
+    entry_attribute("test_rt", entries::test_rt),
     attribute("main_fail", entries::main_fail),
     attribute("test_fail", entries::test_fail),
     function_like("select_priv_declare_output_enum", entries::select_priv_declare_output_enum),

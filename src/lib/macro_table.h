@@ -21,6 +21,10 @@ struct MacroDecl {
   std::string_view name;
   AttributeEntry attribute;
   FunctionLikeEntry function_like;
+  // True when the item may arrive with the groups directly inside its
+  // function body as foreign groups (Group::foreign): the macro reads the
+  // body's top-level trees and bracket groups only, and moves the rest.
+  bool foreign_body;
 };
 
 // The declared macros, in declaration order.

@@ -63,6 +63,7 @@ class Printer {
                        last_was_bang_or_hash());
           out += open;
           prev_ = open == '{' ? Prev::Punct : Prev::Start;
+          if (group->is_foreign()) out += "…";
           // An empty group prints as `()`, not `( )`.
           if (group->stream().empty()) {
             out += close;

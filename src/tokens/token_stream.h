@@ -103,6 +103,19 @@ class Group {
   // A group read from source, whose delimiters have spans of their own.
   Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close);
 
+  // A foreign group: one whose contents stayed on the compiler's side of the
+  // bridge (the bridge sends some groups of the entry macros' function
+  // bodies this way, groups those macros only move around). It has its
+  // delimiter and spans but no trees; it stands for the compiler's group
+  // whose whole span is `span`, and the encoder hands it back as a
+  // reference to that group. Copies, moves and comparisons keep the flag;
+  // to_string prints it as `{…}` (not Rust, so that printed text is never
+  // taken for an empty group); the lexer never makes one, so only code
+  // behind the bridge can meet one. Code that reads a group's trees must
+  // not be given one: stream() of a foreign group is empty and must stay so.
+  static Group foreign(Delimiter delimiter, Span span, Span open, Span close);
+  bool is_foreign() const { return foreign_; }
+
   Delimiter delimiter() const { return delimiter_; }
   const TokenStream& stream() const { return stream_; }
   TokenStream& stream() { return stream_; }
@@ -121,6 +134,7 @@ class Group {
   Delimiter delimiter_ = Delimiter::None;
   TokenStream stream_;
   Span span_, open_, close_;
+  bool foreign_ = false;
 };
 
 class TokenTree {
@@ -157,6 +171,11 @@ inline Group::Group(Delimiter delimiter, TokenStream stream, Span span)
     : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(span), close_(span) {}
 inline Group::Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close)
     : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(open), close_(close) {}
+inline Group Group::foreign(Delimiter delimiter, Span span, Span open, Span close) {
+  Group group(delimiter, {}, span, open, close);
+  group.foreign_ = true;
+  return group;
+}
 
 inline TokenStream::TokenStream(std::initializer_list<TokenTree> trees) : trees_(trees) {}
 inline bool TokenStream::empty() const { return trees_.empty(); }

@@ -93,6 +93,34 @@ TEST(ItemFn, IntoTokensLiftsInnerAttributesAndPrintsNoStatement) {
   EXPECT_EQ(shape(std::move(again).value().into_tokens(pre, pro, epi)), shape("P #[a] fn g() { Q R }"));
 }
 
+// Taking the body moves its trees into the statements: the same item as a
+// copying parse, the body emptied in the given stream on success only.
+TEST(ItemFn, TakingTheBodyMovesItsTreesAndOnlyOnSuccess) {
+  for (const char* source : {"fn f() {}", "#[a] async fn f(x: u8) { #![b] let a = [x]; g(a); { a } }",
+                             "fn f() { a;; b }"}) {
+    Lexed lexed(source);
+    TokenStream taken = lexed.tokens;
+    Result<ItemFn> copied = ItemFn::parse(lexed.tokens);
+    Result<ItemFn> moved = ItemFn::parse_taking_body(taken);
+    ASSERT_TRUE(copied.ok() && moved.ok()) << source;
+    EXPECT_EQ(moved->statements, copied->statements) << source;
+    EXPECT_EQ(moved->inner_attributes.size(), copied->inner_attributes.size()) << source;
+    ASSERT_TRUE(taken.back().group() != nullptr);
+    EXPECT_TRUE(taken.back().group()->stream().empty()) << source;
+
+    TokenStream printed;
+    copied->body().to_tokens(printed);
+    EXPECT_EQ(moved->take_body(), printed) << source;
+    EXPECT_TRUE(moved->statements.empty());
+  }
+  for (const char* source : {"fn f() { a } b", "fn f() -> { a }", "fn f() { a } { b }"}) {
+    Lexed lexed(source);
+    TokenStream taken = lexed.tokens;
+    EXPECT_FALSE(ItemFn::parse_taking_body(taken).ok()) << source;
+    EXPECT_EQ(taken, lexed.tokens) << source;
+  }
+}
+
 TEST(ItemFn, ErrorsOfItemsThatAreNoUsableFunction) {
   const struct {
     const char* source;

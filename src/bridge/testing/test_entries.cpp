@@ -41,9 +41,9 @@ TokenStream throw_named(TokenStream input) {
 }
 
 constexpr std::array TEST_TABLE{
-    MacroDecl{MacroKind::FunctionLikeMacro, "echo", nullptr, echo},
-    MacroDecl{MacroKind::AttributeMacro, "echo_attribute", echo_attribute, nullptr},
-    MacroDecl{MacroKind::FunctionLikeMacro, "throw", nullptr, throw_named},
+    MacroDecl{MacroKind::FunctionLikeMacro, "echo", nullptr, echo, false},
+    MacroDecl{MacroKind::AttributeMacro, "echo_attribute", echo_attribute, nullptr, false},
+    MacroDecl{MacroKind::FunctionLikeMacro, "throw", nullptr, throw_named, false},
 };
 
 }  // namespace
@@ -60,7 +60,7 @@ extern "C" RilloStatus rillo_bridge_test_expand(const std::uint8_t* name, std::s
   for (const rillo::MacroDecl& entry : rillo::bridge::TEST_TABLE) {
     if (entry.name == view(name, name_len)) {
       return rillo::bridge::call_macro(entry, view(args, args_len), view(input, input_len), out,
-                                        rillo::bridge::Reuse::No);
+                                       rillo::bridge::Reuse::No);
     }
   }
   return rillo::bridge::fail(RILLO_ERROR, "rillo-macros internal error: no such test entry", out);
