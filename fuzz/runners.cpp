@@ -192,6 +192,10 @@ Violation check_abi_call(const MacroDecl& decl, std::string_view args, std::stri
   switch (answer.status) {
     case RILLO_OK: {
       if (!decodes) return who + ": answered input the decoder refuses";
+      // Foreign body groups stay on the compiler's side, so an answer that
+      // refers to them cannot be rebuilt here; the unit tests of the bridge
+      // compare such answers with those for full bodies.
+      if (decl.foreign_body && !bridge::decode(input).ok()) return std::nullopt;
       std::optional<std::string> expanded = Expander(args, input).expand(answer.bytes);
       if (!expanded) return who + ": the answer refers to no input group, or is malformed";
       Result<TokenStream> result = bridge::decode(*expanded);
@@ -236,8 +240,10 @@ Violation run_decoder(Bytes bytes) {
     if (nesting_depth(*stream) > MAX_TOKEN_DEPTH) return "the decoder lets nesting beyond MAX_TOKEN_DEPTH through";
     if (Violation v = check_round_trip(*stream)) return v;
   }
+  // The entry macros' items may hold foreign groups in their bodies.
+  const bool decodes_with_foreign = bridge::decode(text, bridge::Foreign::InBody).ok();
   for (const MacroDecl& decl : macro_table()) {
-    if (Violation v = check_abi_call(decl, {}, text, stream.ok())) return v;
+    if (Violation v = check_abi_call(decl, {}, text, decl.foreign_body ? decodes_with_foreign : stream.ok())) return v;
     if (decl.kind == MacroKind::AttributeMacro) {
       if (Violation v = check_abi_call(decl, text, {}, stream.ok())) return v;
     }
