@@ -40,22 +40,12 @@ Status skip_use_bound(Cursor& cursor) {
   cursor.bump();
   if (!cursor.at_punct('<')) return cursor.error("expected `<`");
   cursor.bump();
-  while (!cursor.at_punct('>')) {
-    if (at_lifetime(cursor)) {
-      RILLO_TRY(skip_lifetime(cursor));
-    } else if (cursor.at_ident() != nullptr) {
-      cursor.bump();
-    } else {
-      return cursor.error("expected identifier");
-    }
-    if (cursor.at_punct(',')) {
-      cursor.bump();
-    } else if (!cursor.at_punct('>')) {
-      return cursor.error("expected `,` or `>`");
-    }
-  }
-  cursor.bump();
-  return ok_status();
+  return skip_angle_list(cursor, [](Cursor& c) -> Status {
+    if (at_lifetime(c)) return skip_lifetime(c);
+    if (c.at_ident() == nullptr) return c.error("expected identifier");
+    c.bump();
+    return ok_status();
+  });
 }
 
 // A trait bound with its modifiers: `for<'a> ~const async ?Trait<…>`.
@@ -126,17 +116,10 @@ Status skip_generic_param(Cursor& cursor, int depth) {
 Status skip_generic_params(Cursor& cursor, int depth) {
   RILLO_TRY(check_depth(cursor, depth));
   cursor.bump();
-  while (!cursor.at_punct('>')) {
-    RILLO_TRY(skip_outer_attributes(cursor));
-    RILLO_TRY(skip_generic_param(cursor, depth));
-    if (cursor.at_punct(',')) {
-      cursor.bump();
-    } else if (!cursor.at_punct('>')) {
-      return cursor.error("expected `,` or `>`");
-    }
-  }
-  cursor.bump();
-  return ok_status();
+  return skip_angle_list(cursor, [depth](Cursor& c) -> Status {
+    RILLO_TRY(skip_outer_attributes(c));
+    return skip_generic_param(c, depth);
+  });
 }
 
 // `'a: 'b + 'c` or `for<'a> T: Bound + …`, attributes before either.

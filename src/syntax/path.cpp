@@ -168,16 +168,7 @@ bool at_path_start(const Cursor& cursor) {
 Status skip_generic_args(Cursor& cursor, int depth) {
   RILLO_TRY(check_depth(cursor, depth));
   cursor.bump();  // `<`
-  while (!cursor.at_punct('>')) {
-    RILLO_TRY(skip_generic_arg(cursor, depth));
-    if (cursor.at_punct(',')) {
-      cursor.bump();
-    } else if (!cursor.at_punct('>')) {
-      return cursor.error("expected `,` or `>`");
-    }
-  }
-  cursor.bump();
-  return ok_status();
+  return skip_angle_list(cursor, [depth](Cursor& c) { return skip_generic_arg(c, depth); });
 }
 
 Status skip_path(Cursor& cursor, PathStyle style, int depth, Path* shape) {
