@@ -6,11 +6,8 @@
 // PatternNoTopAlt and Pattern: the choice between the kinds, identifier,
 // reference, `box`, `const` and path-led patterns.
 namespace rillo::syntax::pattern_rules {
-namespace {
 
-// `ref`? `mut`? IDENT (`@` PatternNoTopAlt)?, at the first of these tokens.
-Result<Pat> ident_pattern(Cursor& cursor, Depth depth) {
-  PatIdent pat;
+void binding_mode(Cursor& cursor, PatIdent& pat) {
   if (cursor.at_keyword("ref")) {
     pat.by_ref = *cursor.at_ident();
     cursor.bump();
@@ -19,6 +16,14 @@ Result<Pat> ident_pattern(Cursor& cursor, Depth depth) {
     pat.mutability = *cursor.at_ident();
     cursor.bump();
   }
+}
+
+namespace {
+
+// `ref`? `mut`? IDENT (`@` PatternNoTopAlt)?, at the first of these tokens.
+Result<Pat> ident_pattern(Cursor& cursor, Depth depth) {
+  PatIdent pat;
+  binding_mode(cursor, pat);
   const Ident* ident = cursor.at_ident();
   if (ident == nullptr || is_reserved_word(*ident)) return cursor.error("expected identifier");
   pat.ident = *ident;

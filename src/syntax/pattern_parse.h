@@ -13,6 +13,9 @@ struct Depth {
   bool in_verbatim = false;
 };
 
+// The `ref` and `mut` before a binding's name, taken into `pat`.
+void binding_mode(Cursor& cursor, PatIdent& pat);
+
 Result<Pat> single(Cursor& cursor, Depth depth);  // PatternNoTopAlt
 Result<Pat> multi(Cursor& cursor, Depth depth);   // Pattern
 

@@ -55,14 +55,7 @@ Result<Pat> box_shorthand(Cursor& cursor) {
 // `ref`? `mut`? IDENT, naming the field.
 Result<Pat> shorthand(Cursor& cursor) {
   PatIdent pat;
-  if (cursor.at_keyword("ref")) {
-    pat.by_ref = *cursor.at_ident();
-    cursor.bump();
-  }
-  if (cursor.at_keyword("mut")) {
-    pat.mutability = *cursor.at_ident();
-    cursor.bump();
-  }
+  binding_mode(cursor, pat);
   const Ident* ident = cursor.at_ident();
   if (ident == nullptr || is_reserved_word(*ident) || is_path_keyword(*ident)) {
     return cursor.error("expected identifier");
