@@ -7,12 +7,7 @@ namespace rillo::syntax {
 namespace {
 
 using test::lex_test;
-
-TokenStream rest_of(Cursor cursor) {
-  TokenStream rest;
-  for (; !cursor.eof(); cursor.bump()) rest.push_back(*cursor.peek());
-  return rest;
-}
+using test::rest_of;
 
 struct GenericsCase {
   const char* source;
@@ -80,14 +75,8 @@ TEST(SyntaxGenerics, WhereClausesEndBeforeTheBody) {
   }
 }
 
-struct GenericsError {
-  const char* source;
-  const char* message;
-  std::uint32_t span;
-};
-
 TEST(SyntaxGenerics, MalformedParametersAndPredicates) {
-  const GenericsError params[] = {
+  const test::Refusal params[] = {
       {"<", "unexpected end of input, expected identifier", 0},
       {"<T", "unexpected end of input, expected `,` or `>`", 0},
       {"<T U>", "expected `,` or `>`", 3},
@@ -100,31 +89,13 @@ TEST(SyntaxGenerics, MalformedParametersAndPredicates) {
       {"<T: ~Tr>", "expected `const`", 5},
       {"<T: for<'a> 'a>", "expected a trait bound", 9},
   };
-  for (const GenericsError& c : params) {
-    SCOPED_TRACE(c.source);
-    TokenStream input = lex_test(c.source);
-    TokenBuffer buffer(input);
-    Cursor cursor(buffer);
-    auto generics = parse_generics(cursor);
-    ASSERT_FALSE(generics.ok());
-    EXPECT_EQ(generics.error().message(), c.message);
-    EXPECT_EQ(generics.error().start().handle(), c.span);
-  }
-  const GenericsError predicates[] = {
+  test::expect_refusals(params, [](Cursor& cursor) { return parse_generics(cursor); });
+  const test::Refusal predicates[] = {
       {"where T {}", "expected `:`", 3},
       {"where 'a {}", "expected `:`", 4},
       {"where T: Tr<, {}", "expected type", 6},
   };
-  for (const GenericsError& c : predicates) {
-    SCOPED_TRACE(c.source);
-    TokenStream input = lex_test(c.source);
-    TokenBuffer buffer(input);
-    Cursor cursor(buffer);
-    auto clause = parse_where_clause(cursor);
-    ASSERT_FALSE(clause.ok());
-    EXPECT_EQ(clause.error().message(), c.message);
-    EXPECT_EQ(clause.error().start().handle(), c.span);
-  }
+  test::expect_refusals(predicates, [](Cursor& cursor) { return parse_where_clause(cursor); });
 }
 
 TEST(SyntaxGenerics, DeepBoundsAreRefused) {

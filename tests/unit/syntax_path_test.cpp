@@ -96,14 +96,8 @@ TEST(SyntaxPath, IdentQueries) {
   }
 }
 
-struct PathError {
-  const char* source;
-  const char* message;
-  std::uint32_t span;  // handle; 0 = call site
-};
-
 TEST(SyntaxPath, MalformedPathsFailAtTheOffendingToken) {
-  const PathError cases[] = {
+  const test::Refusal cases[] = {
       {"", "unexpected end of input, expected identifier", 0},
       {"1", "expected identifier", 1},
       {"struct", "expected identifier, found keyword `struct`", 1},
@@ -119,17 +113,7 @@ TEST(SyntaxPath, MalformedPathsFailAtTheOffendingToken) {
       {"<T>x", "expected `::`", 4},
       {"Fn(u8 u8)", "expected `,` or `)`", 4},
   };
-  for (const PathError& c : cases) {
-    SCOPED_TRACE(c.source);
-    TokenStream input = lex_test(c.source);
-    TokenBuffer buffer(input);
-    Cursor cursor(buffer);
-    auto path = parse_path(cursor, PathStyle::Type);
-    ASSERT_FALSE(path.ok());
-    EXPECT_EQ(path.error().message(), c.message);
-    EXPECT_EQ(path.error().start().handle(), c.span);
-    EXPECT_EQ(cursor.span(), Cursor(buffer).span());  // nothing consumed on failure
-  }
+  test::expect_refusals(cases, [](Cursor& cursor) { return parse_path(cursor, PathStyle::Type); });
 }
 
 TEST(SyntaxPath, DeepNestingIsRefusedNotOverflowed) {

@@ -7,12 +7,7 @@ namespace rillo::syntax {
 namespace {
 
 using test::lex_test;
-
-TokenStream rest_of(Cursor cursor) {
-  TokenStream rest;
-  for (; !cursor.eof(); cursor.bump()) rest.push_back(*cursor.peek());
-  return rest;
-}
+using test::rest_of;
 
 struct SignatureCase {
   const char* source;  // a signature followed by what must be left over
@@ -131,14 +126,8 @@ TEST(SyntaxSignature, ParameterKinds) {
   EXPECT_EQ(sig->inputs[2].kind, FnArg::Kind::Variadic);
 }
 
-struct SignatureError {
-  const char* source;
-  const char* message;
-  std::uint32_t span;  // handle; 0 = call site
-};
-
 TEST(SyntaxSignature, FailuresNameTheTokenFoundInstead) {
-  const SignatureError cases[] = {
+  const test::Refusal cases[] = {
       {"struct S;", "expected `fn`", 1},
       {"async struct", "expected `fn`", 2},
       {"extern \"C\" { }", "expected `fn`", 3},
@@ -163,17 +152,7 @@ TEST(SyntaxSignature, FailuresNameTheTokenFoundInstead) {
       {"fn f() -> u8 where T {}", "expected `:`", 10},
       {"fn f() -> *u8 {}", "expected `mut` or `const` keyword in raw pointer type", 8},
   };
-  for (const SignatureError& c : cases) {
-    SCOPED_TRACE(c.source);
-    TokenStream input = lex_test(c.source);
-    TokenBuffer buffer(input);
-    Cursor cursor(buffer);
-    auto sig = parse_signature(cursor);
-    ASSERT_FALSE(sig.ok());
-    EXPECT_EQ(sig.error().message(), c.message);
-    EXPECT_EQ(sig.error().start().handle(), c.span);
-    EXPECT_EQ(cursor.span(), Cursor(buffer).span());
-  }
+  test::expect_refusals(cases, [](Cursor& cursor) { return parse_signature(cursor); });
 }
 
 TEST(SyntaxSignature, BodyGroup) {

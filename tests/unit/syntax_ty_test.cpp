@@ -7,12 +7,7 @@ namespace rillo::syntax {
 namespace {
 
 using test::lex_test;
-
-TokenStream rest_of(Cursor cursor) {
-  TokenStream rest;
-  for (; !cursor.eof(); cursor.bump()) rest.push_back(*cursor.peek());
-  return rest;
-}
+using test::rest_of;
 
 struct TypeCase {
   const char* source;
@@ -72,14 +67,8 @@ TEST(SyntaxType, EndsExactlyWhereTheTypeEnds) {
   }
 }
 
-struct TypeError {
-  const char* source;
-  const char* message;
-  std::uint32_t span;
-};
-
 TEST(SyntaxType, MalformedTypes) {
-  const TypeError cases[] = {
+  const test::Refusal cases[] = {
       {"", "unexpected end of input, expected type", 0},
       {",", "expected type", 1},
       {"struct", "expected type, found keyword `struct`", 1},
@@ -95,16 +84,7 @@ TEST(SyntaxType, MalformedTypes) {
       {"impl ~Tr", "expected `const`", 3},
       {"'", "expected type", 1},
   };
-  for (const TypeError& c : cases) {
-    SCOPED_TRACE(c.source);
-    TokenStream input = lex_test(c.source);
-    TokenBuffer buffer(input);
-    Cursor cursor(buffer);
-    auto type = parse_type(cursor);
-    ASSERT_FALSE(type.ok());
-    EXPECT_EQ(type.error().message(), c.message);
-    EXPECT_EQ(type.error().start().handle(), c.span);
-  }
+  test::expect_refusals(cases, [](Cursor& cursor) { return parse_type(cursor); });
 }
 
 }  // namespace
