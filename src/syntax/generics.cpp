@@ -1,6 +1,7 @@
 #include "syntax/generics.h"
 
 #include "syntax/keywords.h"
+#include "syntax/lists.h"
 #include "syntax/path.h"
 #include "syntax/ty.h"
 

@@ -2,6 +2,7 @@
 
 #include "syntax/generics.h"
 #include "syntax/keywords.h"
+#include "syntax/lists.h"
 #include "syntax/ty.h"
 
 namespace rillo::syntax {
@@ -38,12 +39,7 @@ Status skip_parenthesized_args(Cursor& cursor, int depth) {
     inner.bump();
     inner.bump();
   } else {
-    while (!inner.eof()) {
-      RILLO_TRY(skip_type(inner, depth + 1, true));
-      if (inner.eof()) break;
-      if (!inner.at_punct(',')) return inner.error("expected `,` or `)`");
-      inner.bump();
-    }
+    RILLO_TRY(skip_paren_list(inner, [depth](Cursor& c) { return skip_type(c, depth + 1, true); }));
   }
   RILLO_TRY(expect_end(inner));
   cursor.bump();

@@ -50,22 +50,6 @@ Status skip_path_rest(Cursor& cursor, PathStyle style, int depth, Path* shape);
 // `<…>` generic arguments; the cursor stands at the `<`.
 Status skip_generic_args(Cursor& cursor, int depth);
 
-// The rest of a `<…>` list whose `<` the cursor has just passed: items read
-// by `item`, separated by `,` (a trailing one allowed), then the closing `>`.
-template <class Item>
-Status skip_angle_list(Cursor& cursor, Item item) {
-  while (!cursor.at_punct('>')) {
-    RILLO_TRY(item(cursor));
-    if (cursor.at_punct(',')) {
-      cursor.bump();
-    } else if (!cursor.at_punct('>')) {
-      return cursor.error("expected `,` or `>`");
-    }
-  }
-  cursor.bump();
-  return ok_status();
-}
-
 // True when the next tokens can start a path in a type (`::`, `<`, an
 // identifier or a path keyword).
 bool at_path_start(const Cursor& cursor);

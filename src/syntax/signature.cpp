@@ -1,6 +1,7 @@
 #include "syntax/signature.h"
 
 #include "syntax/keywords.h"
+#include "syntax/lists.h"
 
 namespace rillo::syntax {
 
@@ -85,14 +86,12 @@ Result<FnArg> parse_fn_arg(Cursor& cursor) {
 Result<std::vector<FnArg>> parse_fn_args(const Cursor& group) {
   Cursor cursor = group.enter_group();
   std::vector<FnArg> args;
-  while (!cursor.eof()) {
-    auto arg = parse_fn_arg(cursor);
+  RILLO_TRY(skip_paren_list(cursor, [&args](Cursor& c) -> Status {
+    auto arg = parse_fn_arg(c);
     if (!arg) return std::move(arg).error();
     args.push_back(std::move(*arg));
-    if (cursor.eof()) break;
-    if (!cursor.at_punct(',')) return cursor.error("expected `,` or `)`");
-    cursor.bump();
-  }
+    return ok_status();
+  }));
   return args;
 }
 

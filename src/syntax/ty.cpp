@@ -2,6 +2,7 @@
 
 #include "syntax/generics.h"
 #include "syntax/keywords.h"
+#include "syntax/lists.h"
 #include "syntax/path.h"
 
 namespace rillo::syntax {
@@ -15,12 +16,7 @@ bool at_fn_pointer_start(const Cursor& cursor) {
 // `(A, B)` or `(A,)` or `()` or `(A)`.
 Status skip_tuple(Cursor& cursor, int depth) {
   Cursor inner = cursor.enter_group();
-  while (!inner.eof()) {
-    RILLO_TRY(skip_type(inner, depth + 1, true));
-    if (inner.eof()) break;
-    if (!inner.at_punct(',')) return inner.error("expected `,` or `)`");
-    inner.bump();
-  }
+  RILLO_TRY(skip_paren_list(inner, [depth](Cursor& c) { return skip_type(c, depth + 1, true); }));
   cursor.bump();
   return ok_status();
 }
@@ -42,29 +38,26 @@ Status skip_array_or_slice(Cursor& cursor, int depth) {
 // The parameter list of a function pointer: optionally named types, `...`.
 Status skip_fn_pointer_params(Cursor& cursor, int depth) {
   Cursor inner = cursor.enter_group();
-  while (!inner.eof()) {
-    RILLO_TRY(skip_outer_attributes(inner));
-    if (inner.at_joint_puncts("...")) {
-      for (int i = 0; i < 3; ++i) inner.bump();
-    } else {
-      // A name: an identifier or `_`, possibly after `&`, `&&` or `mut`
-      // (refused later by the compiler, but parsed).
-      Cursor ahead = inner;
-      for (int i = 0; i < 2 && ahead.at_punct('&'); ++i) ahead.bump();
-      if (ahead.at_keyword("mut")) ahead.bump();
-      if (ahead.at_ident() != nullptr) {
-        ahead.bump();
-        if (ahead.at_punct(':') && !ahead.at_joint_puncts("::")) {
-          ahead.bump();
-          inner = ahead;
-        }
-      }
-      RILLO_TRY(skip_type(inner, depth + 1, true));
+  RILLO_TRY(skip_paren_list(inner, [depth](Cursor& c) -> Status {
+    RILLO_TRY(skip_outer_attributes(c));
+    if (c.at_joint_puncts("...")) {
+      for (int i = 0; i < 3; ++i) c.bump();
+      return ok_status();
     }
-    if (inner.eof()) break;
-    if (!inner.at_punct(',')) return inner.error("expected `,` or `)`");
-    inner.bump();
-  }
+    // A name: an identifier or `_`, possibly after `&`, `&&` or `mut`
+    // (refused later by the compiler, but parsed).
+    Cursor ahead = c;
+    for (int i = 0; i < 2 && ahead.at_punct('&'); ++i) ahead.bump();
+    if (ahead.at_keyword("mut")) ahead.bump();
+    if (ahead.at_ident() != nullptr) {
+      ahead.bump();
+      if (ahead.at_punct(':') && !ahead.at_joint_puncts("::")) {
+        ahead.bump();
+        c = ahead;
+      }
+    }
+    return skip_type(c, depth + 1, true);
+  }));
   cursor.bump();
   return ok_status();
 }
