@@ -10,6 +10,7 @@
 #include "diag/string_literal.h"
 #include "entry/drivers.h"
 #include "entry_lexed.h"
+#include "read_file.h"
 #include "tokens/print.h"
 
 // Every annotated function of the shared corpus expands without an error of
@@ -21,12 +22,7 @@ using namespace entry_test;
 
 const std::filesystem::path CORPUS = RILLO_CORPUS_DIR;
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rillo::test::read_file;
 
 // The items of one corpus file, by the line ranges of the index.
 std::vector<std::pair<std::string, std::string>> corpus_items(const std::string& folder) {

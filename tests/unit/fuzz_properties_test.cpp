@@ -16,6 +16,7 @@
 #include "diag/macro_panic.h"
 #include "lexer/lexer.h"
 #include "properties.h"
+#include "read_file.h"
 #include "runners.h"
 #include "tokens/print.h"
 
@@ -24,12 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rillo::test::read_file;
 
 TokenStream lex_ok(std::string_view source, SourceMap& map) {
   Result<TokenStream> tokens = lex(source, map);

@@ -7,17 +7,13 @@
 #include <string>
 
 #include "lexer/lexer.h"
+#include "read_file.h"
 #include "tokens/print.h"
 
 namespace rillo {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rillo::test::read_file;
 
 // Every corpus file is Rust that users wrote: it must lex without an error,
 // and printing the tokens and lexing the text again gives the same tokens.

@@ -6,6 +6,7 @@
 
 #include "lexer/lexer.h"
 #include "lexer/source_map.h"
+#include "read_file.h"
 #include "syntax/attribute.h"
 #include "syntax/meta.h"
 #include "tokens/print.h"
@@ -13,12 +14,7 @@
 namespace rillo::syntax {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
+using rillo::test::read_file;
 
 bool is_runtime_entry(const Path& path) {
   return path.segments.size() == 2 && path.segments[0].ident.text == "rillo" &&

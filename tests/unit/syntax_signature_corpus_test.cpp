@@ -6,18 +6,14 @@
 #include <string>
 
 #include "lexer/lexer.h"
+#include "read_file.h"
 #include "syntax/signature.h"
 #include "tokens/print.h"
 
 namespace rillo::syntax {
 namespace {
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using rillo::test::read_file;
 
 // Outer attributes (doc comments arrive as such) and a visibility, skipped by
 // hand: they are another parser's business.
