@@ -30,12 +30,18 @@ run_one() {
   local name=$1; shift
   local short=${name#fuzz_}
   mkdir -p "$corpus/$short"
-  local seeds=() dict=()
+  local seeds=() own=(-max_len=16384)
   [ -d "fuzz/seeds/$short" ] && seeds+=("fuzz/seeds/$short")
-  case $short in lexer | macros) dict=(-dict=fuzz/rust.dict) ;; esac
+  case $short in
+    lexer | macros) own+=(-dict=fuzz/rust.dict) ;;
+    # Its seeds are a few bytes long, and libFuzzer's limit on the length
+    # grows from the longest input so far: left alone it stays at a dozen
+    # bytes (a handful of tree-building steps) for hours, in fork mode above all.
+    trees) own=(-max_len=2048 -len_control=0) ;;
+  esac
   "$build/fuzz/$name" "$corpus/$short" "${seeds[@]}" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=16384 \
-    -print_final_stats=1 -artifact_prefix="$findings/$short-" "${dict[@]}" "$@" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$findings/$short-" "${own[@]}" "$@" \
     >"$logs/$short.log" 2>&1
 }
 
