@@ -8,6 +8,8 @@ functions split at their index lines, and select! patterns one a line.
 - lexer:   each source text as it stands;
 - macros:  attribute arguments, a NUL byte, then the item without the
            invoking attribute (a pattern or a golden file has no arguments);
+           also each expression of tests/data/syntax/expression_extents.txt
+           and a set of literals as option values;
 - trees:   the committed seeds under fuzz/seeds/trees only (bytes that steer
            the tree builder, not source text).
 """
@@ -71,8 +73,31 @@ def corpus_items(shared):
             yield "\n".join(lines[int(first) - 1:int(last)]) + "\n"
 
 
+# Option values the corpus seldom has: every kind of literal, in and out of range.
+LITERALS = [
+    '"current_thread"', '"multi_thread"', 'r"multi_thread"', 'r#"current_thread"#', 'b"x"', 'c"x"',
+    "'x'", "b'x'", '"\\u{48}ello"', '"a\\\nb"', "0", "1", "4usize", "4_u32", "0x10", "0o17", "0b101",
+    "1_000", "18446744073709551615", "18446744073709551616", "1e3", "1.5", "-1", "true", "false",
+    '"::rillo"', '"a::b::c"', '"r#crate"', '""',
+]
+OPTIONS = ["flavor", "worker_threads", "start_paused", "crate", "core_threads", "unhandled_panic"]
+
+
+def option_seeds(out):
+    item = b"\0async fn main() {}\n"
+    for option in OPTIONS:
+        for literal in LITERALS:
+            write(out, "macros", f"{option} = {literal}".encode() + item)
+    extents = ROOT / "tests" / "data" / "syntax" / "expression_extents.txt"
+    for line in extents.read_text(encoding="utf-8").splitlines():
+        if line.strip() and not line.startswith("#"):
+            write(out, "lexer", line.encode())
+            write(out, "macros", f"worker_threads = {line}, flavor = \"multi_thread\"".encode() + item)
+
+
 def main():
     out = Path(sys.argv[1])
+    option_seeds(out)
     for golden in sorted((ROOT / "tests" / "data").rglob("*.rs")):
         text = golden.read_bytes()
         write(out, "lexer", text)
