@@ -3,13 +3,19 @@
 #include <vector>
 
 #include "diag/result.h"
-#include "entry/body.h"
 #include "syntax/attribute.h"
 #include "syntax/signature.h"
 #include "syntax/visibility.h"
 #include "tokens/token_stream.h"
 
 namespace rillo::entry {
+
+// The spans of a group read from source: the whole group and each delimiter.
+struct DelimSpan {
+  Span whole;
+  Span open;
+  Span close;
+};
 
 // A function item whose body is kept as raw statements and never parsed as
 // Rust: past the inner attributes at its start the body is only split at
@@ -31,8 +37,8 @@ struct ItemFn {
   // The outer attributes in order, then the inner ones.
   std::vector<const syntax::Attribute*> attrs() const;
 
-  Body body() const { return Body{brace_span, statements}; }
-  // The body as Body::to_tokens prints it, the statements moved out.
+  // One brace group at the body's whole span holding every statement, the
+  // statements moved out.
   TokenStream take_body();
 
   // `preamble`, the attributes (inner ones in outer form), the visibility,

@@ -88,12 +88,6 @@ TokenStream test_preamble() {
   return out;
 }
 
-TokenStream body_prologue(const Body& body, bool for_test, const TokenStream& root, const TokenStream* output) {
-  TokenStream tokens;
-  body.to_tokens(tokens);
-  return body_prologue(std::move(tokens), for_test, root, output);
-}
-
 TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root, const TokenStream* output) {
   TokenStream out;
   push_ident(out, "let");

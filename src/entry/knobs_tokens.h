@@ -1,6 +1,5 @@
 #pragma once
 
-#include "entry/body.h"
 #include "entry/resolved_config.h"
 #include "tokens/token_stream.h"
 
@@ -21,8 +20,7 @@ TokenStream test_preamble();
 
 // `let body = async BODY;`, and for a test the pinned re-binding of `body` as
 // a `dyn Future` whose `Output` is `output` (the return type, or `()`).
-TokenStream body_prologue(const Body& body, bool for_test, const TokenStream& root, const TokenStream* output);
-// The same around `body`, the body group as Body::to_tokens prints it.
+// `body` is the body's brace group.
 TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root, const TokenStream* output);
 
 }  // namespace rillo::entry

@@ -69,8 +69,7 @@ TEST(ItemFn, PartsKeepTheirTokensAndSpans) {
   for (const syntax::Attribute* attribute : item->attrs()) all.push_back(printed(*attribute));
   EXPECT_EQ(all, (std::vector<std::string>{shape("#[doc = \" doc\"]"), shape("#[cfg(test)]"), shape("#![allow(x)]")}));
 
-  TokenStream body;
-  item->body().to_tokens(body);
+  TokenStream body = item->take_body();
   ASSERT_EQ(body.size(), 1u);
   EXPECT_EQ(body[0].group()->span(), item->brace_span.whole);
   EXPECT_EQ(shape(body), shape("{ t; 1 }"));
@@ -108,9 +107,12 @@ TEST(ItemFn, TakingTheBodyMovesItsTreesAndOnlyOnSuccess) {
     ASSERT_TRUE(taken.back().group() != nullptr);
     EXPECT_TRUE(taken.back().group()->stream().empty()) << source;
 
-    TokenStream printed;
-    copied->body().to_tokens(printed);
-    EXPECT_EQ(moved->take_body(), printed) << source;
+    TokenStream statements;
+    for (const TokenStream& statement : copied->statements) statements.append(statement);
+    TokenStream body = moved->take_body();
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(body[0].group()->stream(), statements) << source;
+    EXPECT_EQ(body[0].span(), copied->brace_span.whole) << source;
     EXPECT_TRUE(moved->statements.empty());
   }
   for (const char* source : {"fn f() { a } b", "fn f() -> { a }", "fn f() { a } { b }"}) {

@@ -41,8 +41,7 @@ TEST(KnobsTokens, TestPreambleAtCallSite) {
 }
 
 TEST(KnobsTokens, PrologueBindsTheBodyAndForTestsPinsIt) {
-  std::vector<TokenStream> statements{{id("f", 3), p(';', 4)}, {id("x", 6)}};
-  Body body{DelimSpan{s(2), s(20), s(21)}, statements};
+  TokenStream body{g(Delimiter::Brace, {id("f", 3), p(';', 4), id("x", 6)}, 2)};
   EXPECT_EQ(dump(body_prologue(body, false, RILLO_AT_5, nullptr)),
             "let@0 body@0 =@0 async@0 {@2 f@3 ;@4 x@6 } ;@0");
 
