@@ -55,7 +55,9 @@ done
 for entry in "${pids[@]}"; do
   pid=${entry%%:*}; name=${entry#*:}
   if wait "$pid"; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$logs/${name#fuzz_}.log" | grep -o '[0-9]*$' || true)
+    # The final statistics, or in fork mode the last progress line's count.
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$logs/${name#fuzz_}.log" | grep -o '[0-9]*$' ||
+      grep -o '^#[0-9]*' "$logs/${name#fuzz_}.log" | tail -n 1 | tr -d '#' || true)
     echo "$name: clean, ${runs:-?} executions"
   else
     status=1
