@@ -20,6 +20,19 @@ bool is_spaced_keyword(const Ident& ident) {
   return !ident.raw && std::binary_search(SPACED_KEYWORDS.begin(), SPACED_KEYWORDS.end(), ident.text);
 }
 
+// A literal's text as source. Reading source turns `\r\n` into `\n`, so a
+// carriage return that a literal holds before a line feed (only possible in
+// the whitespace after a `\` line continuation) is written twice.
+std::string literal_source(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && i > 0 && text[i - 1] == '\r') out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
 // What the previous token was, as far as spacing decisions need to know.
 enum class Prev { Start, Word, JointPunct, Punct, NoSpaceAfter, Group };
 
@@ -78,7 +91,11 @@ class Printer {
         word(ident->raw ? "r#" + ident->text : ident->text);
         after_keyword_ = is_spaced_keyword(*ident);
       } else if (const Literal* literal = tree.literal()) {
-        word(literal->text);
+        if (literal->text.find("\r\n") == std::string::npos) {
+          word(literal->text);
+        } else {
+          word(literal_source(literal->text));
+        }
       } else if (const Punct* punct = tree.punct()) {
         bool dot_follows = frame.index < frame.stream->size() && is_punct((*frame.stream)[frame.index], '.');
         this->punct(*punct, dot_follows);
