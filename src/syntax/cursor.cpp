@@ -129,6 +129,16 @@ Cursor Cursor::enter_invisible() const {
   return Cursor(entries_, pos_, entry.end, entry.tree->group()->span_close(), depth_ + 1);
 }
 
+std::optional<bool> Cursor::invisible_is_type() const {
+  std::uint8_t known = (*entries_)[pos_ - 1].is_type;
+  if (known == TokenBuffer::UNKNOWN) return std::nullopt;
+  return known == TokenBuffer::YES;
+}
+
+void Cursor::record_invisible_is_type(bool is_type) const {
+  (*entries_)[pos_ - 1].is_type = is_type ? TokenBuffer::YES : TokenBuffer::NO;
+}
+
 Cursor Cursor::after_invisible() const {
   Cursor after = *this;
   after.pos_ = (*entries_)[pos_ - 1].end + 1;

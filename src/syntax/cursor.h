@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,11 @@ class TokenBuffer {
   struct Entry {
     const TokenTree* tree;  // null for an end entry
     std::uint32_t end;      // for a group: the index of its end entry
+    // For an invisible group, once a parse has asked: whether its contents
+    // are exactly one type (see Cursor::invisible_is_type).
+    mutable std::uint8_t is_type = UNKNOWN;
   };
+  static constexpr std::uint8_t UNKNOWN = 0, NO = 1, YES = 2;
   const std::vector<Entry>& entries() const { return entries_; }
 
  private:
@@ -87,6 +92,12 @@ class Cursor {
   const Group* at_invisible_start() const;
   Cursor enter_invisible() const;
   Cursor after_invisible() const;
+  // What a parse found and recorded of the invisible group at
+  // at_invisible_start(): whether its contents are exactly one type. Kept in
+  // the buffer, so that the question is answered once per group however
+  // often a parse that guesses comes back to it.
+  std::optional<bool> invisible_is_type() const;
+  void record_invisible_is_type(bool is_type) const;
 
   // The span an error about the next token points at: a token's own span,
   // the opening delimiter of a group, or at the end the scope's end span.

@@ -139,8 +139,16 @@ Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
   if (cursor.at_invisible_start() != nullptr) {
     // A substituted `$t:ty` is one type whatever it holds (`&$t` with
     // `dyn A + B`); a fragment that is not exactly a type reads as tokens.
-    Cursor inner = cursor.enter_invisible();
-    if (skip_type(inner, depth + 1, true).ok() && inner.eof()) {
+    // The answer is recorded: reading the tokens comes back to the groups
+    // nested inside, and asking again at each level would take time
+    // exponential in their nesting.
+    std::optional<bool> whole = cursor.invisible_is_type();
+    if (!whole) {
+      Cursor inner = cursor.enter_invisible();
+      whole = skip_type(inner, depth + 1, true).ok() && inner.eof();
+      cursor.record_invisible_is_type(*whole);
+    }
+    if (*whole) {
       cursor = cursor.after_invisible();
       return ok_status();
     }

@@ -144,5 +144,30 @@ TEST(SyntaxType, SubstitutedTypesAreOneUnit) {
   EXPECT_TRUE(cursor.eof());
 }
 
+// Fragments inside fragments, as macros that pass a `$t:ty` on produce:
+// whether each is one type is decided once, so the work stays linear in the
+// nesting, whether they are types (`& & u8`) or not (`< < x`, never closed).
+TEST(SyntaxType, NestedFragmentsAreDecidedOnce) {
+  for (char lead : {'&', '<'}) {
+    SCOPED_TRACE(lead);
+    TokenStream nested{Ident{lead == '&' ? "u8" : "x", false, Span()}};
+    for (int i = 0; i < 100; ++i) {
+      TokenStream outer{Punct{lead, Spacing::Alone, Span()}};
+      outer.push_back(Group(Delimiter::None, std::move(nested)));
+      nested = std::move(outer);
+    }
+    TokenBuffer buffer(nested);
+    Cursor cursor(buffer);
+    auto type = parse_type(cursor);
+    if (lead == '&') {
+      ASSERT_TRUE(type.ok()) << type.error().message();
+      EXPECT_TRUE(cursor.eof());
+    } else {
+      ASSERT_FALSE(type.ok());
+      EXPECT_EQ(type.error().message(), "unexpected end of input, expected `>`");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rillo::syntax
