@@ -17,8 +17,9 @@ namespace rillo::syntax {
 inline constexpr int MAX_NESTING = 256;
 inline constexpr std::string_view NESTING_MESSAGE = "nesting too deep";
 
-// A flattened, read-only view of a stream: one entry per token tree, a group's
-// entry followed by its contents and an end entry. The stream must outlive it.
+// A flattened view of a stream, which it never changes: one entry per token
+// tree, a group's entry followed by its contents and an end entry. The stream
+// must outlive it.
 class TokenBuffer {
  public:
   explicit TokenBuffer(const TokenStream& stream);
