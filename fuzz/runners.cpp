@@ -9,6 +9,7 @@
 #include "bridge/decode.h"
 #include "bridge/encode.h"
 #include "bridge/wire.h"
+#include "bridge/wire_reader.h"
 #include "lexer/lexer.h"
 #include "tree_gen.h"
 
@@ -81,43 +82,23 @@ class Expander {
     for (const TokenStream& stream : streams_) index(stream);
   }
 
-  std::optional<std::string> expand(std::string_view in) const {
+  std::optional<std::string> expand(std::string_view bytes) const {
     std::string out;
-    std::size_t pos = 0;
-    auto byte = [&]() -> std::optional<std::uint8_t> {
-      if (pos >= in.size()) return std::nullopt;
-      return static_cast<std::uint8_t>(in[pos++]);
-    };
-    auto varint = [&]() -> std::optional<std::uint32_t> {
-      std::uint32_t value = 0;
-      for (int shift = 0; shift < 35; shift += 7) {
-        std::optional<std::uint8_t> b = byte();
-        if (!b) return std::nullopt;
-        value |= static_cast<std::uint32_t>(*b & 0x7f) << shift;
-        if ((*b & 0x80) == 0) return value;
-      }
-      return std::nullopt;
-    };
-    while (pos < in.size()) {
-      std::size_t start = pos;
-      std::uint8_t tag = *byte();
+    bridge::WireReader in(bytes);
+    while (!in.at_end()) {
+      std::size_t start = in.pos();
+      std::uint8_t tag = *in.byte();
       bool ok = true;
       switch (tag) {
         case bridge::wire::END: break;
-        case bridge::wire::GROUP: ok = byte() && varint() && varint() && varint(); break;
+        case bridge::wire::GROUP: ok = in.byte() && in.u32() && in.u32() && in.u32(); break;
         case bridge::wire::IDENT:
         case bridge::wire::RAW_IDENT:
-        case bridge::wire::LITERAL: {
-          ok = varint().has_value();
-          std::optional<std::uint32_t> len = ok ? varint() : std::nullopt;
-          ok = len && *len <= in.size() - pos;
-          if (ok) pos += *len;
-          break;
-        }
+        case bridge::wire::LITERAL: ok = in.u32() && in.text(); break;
         case bridge::wire::PUNCT_ALONE:
-        case bridge::wire::PUNCT_JOINT: ok = byte() && varint(); break;
+        case bridge::wire::PUNCT_JOINT: ok = in.byte() && in.u32(); break;
         case bridge::wire::ORIGINAL: {
-          std::optional<std::uint32_t> handle = varint();
+          std::optional<std::uint32_t> handle = in.u32();
           auto found = handle ? groups_.find(*handle) : groups_.end();
           if (found == groups_.end() || found->second == nullptr) return std::nullopt;
           TokenStream one;
@@ -128,7 +109,7 @@ class Expander {
         default: return std::nullopt;
       }
       if (!ok) return std::nullopt;
-      out.append(in.substr(start, pos - start));
+      out.append(bytes.substr(start, in.pos() - start));
     }
     return out;
   }

@@ -5,42 +5,11 @@
 #include <vector>
 
 #include "bridge/wire.h"
+#include "bridge/wire_reader.h"
+#include "lexer/utf8.h"
 
 namespace rillo::bridge {
 namespace {
-
-// True when `text` is well-formed UTF-8 (no overlong forms, surrogates or
-// values past U+10FFFF).
-bool is_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t extra;
-    std::uint32_t min, cp;
-    if ((byte & 0xe0) == 0xc0) {
-      extra = 1, min = 0x80, cp = byte & 0x1f;
-    } else if ((byte & 0xf0) == 0xe0) {
-      extra = 2, min = 0x800, cp = byte & 0x0f;
-    } else if ((byte & 0xf8) == 0xf0) {
-      extra = 3, min = 0x10000, cp = byte & 0x07;
-    } else {
-      return false;
-    }
-    if (text.size() - i <= extra) return false;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xc0) != 0x80) return false;
-      cp = (cp << 6) | (next & 0x3f);
-    }
-    if (cp < min || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
-    i += extra + 1;
-  }
-  return true;
-}
 
 // The ASCII part of identifier syntax; characters beyond ASCII are left to
 // the compiler, which made the identifier in the first place.
@@ -62,48 +31,6 @@ bool is_ident_text(std::string_view text, bool raw) {
   return true;
 }
 
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-
-  bool at_end() const { return pos_ == bytes_.size(); }
-  std::size_t pos() const { return pos_; }
-
-  std::optional<std::uint8_t> byte() {
-    if (at_end()) return std::nullopt;
-    return static_cast<std::uint8_t>(bytes_[pos_++]);
-  }
-
-  std::optional<std::uint32_t> u32() {
-    std::uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-      std::optional<std::uint8_t> b = byte();
-      if (!b) return std::nullopt;
-      // The fifth byte may only hold the top four bits of the value.
-      if (shift == 28 && (*b & 0xf0) != 0) return std::nullopt;
-      value |= static_cast<std::uint32_t>(*b & 0x7f) << shift;
-      if ((*b & 0x80) == 0) {
-        // The shortest form only, so that every stream has one encoding.
-        if (shift > 0 && *b == 0) return std::nullopt;
-        return value;
-      }
-    }
-    return std::nullopt;
-  }
-
-  std::optional<std::string_view> text() {
-    std::optional<std::uint32_t> length = u32();
-    if (!length || *length > bytes_.size() - pos_) return std::nullopt;
-    std::string_view text = bytes_.substr(pos_, *length);
-    pos_ += *length;
-    return text;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t pos_ = 0;
-};
-
 MacroError malformed(std::string_view what, std::size_t offset) {
   return MacroError::at(Span::call_site(), "malformed token stream: " + std::string(what) + " at byte " +
                                                std::to_string(offset));
@@ -118,7 +45,7 @@ struct OpenGroup {
 }  // namespace
 
 Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
-  Reader in(bytes);
+  WireReader in(bytes);
   TokenStream top;
   std::vector<OpenGroup> open;  // the groups being read, innermost last
   auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
@@ -156,7 +83,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         if (!span) return malformed("bad span of an identifier", start);
         std::optional<std::string_view> text = in.text();
         if (!text) return malformed("truncated identifier", start);
-        if (!is_utf8(*text) || !is_ident_text(*text, raw)) return malformed("invalid identifier", start);
+        if (utf8::first_invalid(*text) || !is_ident_text(*text, raw)) return malformed("invalid identifier", start);
         current().push_back(Ident{std::string(*text), raw, Span::from_handle(*span)});
         break;
       }
@@ -178,7 +105,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         if (!span) return malformed("bad span of a literal", start);
         std::optional<std::string_view> text = in.text();
         if (!text) return malformed("truncated literal", start);
-        if (text->empty() || !is_utf8(*text)) return malformed("invalid literal", start);
+        if (text->empty() || utf8::first_invalid(*text)) return malformed("invalid literal", start);
         current().push_back(Literal{std::string(*text), Span::from_handle(*span)});
         break;
       }

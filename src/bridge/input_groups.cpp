@@ -4,39 +4,12 @@
 #include <optional>
 
 #include "bridge/wire.h"
+#include "bridge/wire_reader.h"
 
 namespace rillo::bridge {
 namespace {
 
-// A cursor over well-formed wire bytes; every read is still bounds-checked.
-struct Bytes {
-  std::string_view data;
-  std::size_t pos = 0;
-
-  std::optional<std::uint8_t> byte() {
-    if (pos >= data.size()) return std::nullopt;
-    return static_cast<std::uint8_t>(data[pos++]);
-  }
-  std::optional<std::uint32_t> u32() {
-    std::uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-      std::optional<std::uint8_t> b = byte();
-      if (!b) return std::nullopt;
-      value |= static_cast<std::uint32_t>(*b & 0x7f) << shift;
-      if ((*b & 0x80) == 0) return value;
-    }
-    return std::nullopt;
-  }
-  std::optional<std::string_view> text() {
-    std::optional<std::uint32_t> length = u32();
-    if (!length || *length > data.size() - pos) return std::nullopt;
-    std::string_view text = data.substr(pos, *length);
-    pos += *length;
-    return text;
-  }
-};
-
-bool skip_spans(Bytes& in, int count) {
+bool skip_spans(WireReader& in, int count) {
   for (int i = 0; i < count; ++i) {
     if (!in.u32()) return false;
   }
@@ -45,7 +18,7 @@ bool skip_spans(Bytes& in, int count) {
 
 // Reads one leaf or group header of `in` and says whether it is `tree`;
 // for a group, the contents come next.
-bool same_head(Bytes& in, const TokenTree& tree) {
+bool same_head(WireReader& in, const TokenTree& tree) {
   std::optional<std::uint8_t> tag = in.byte();
   if (!tag) return false;
   if (const Group* group = tree.group()) {
@@ -74,7 +47,7 @@ bool same_head(Bytes& in, const TokenTree& tree) {
 
 void InputGroups::add(std::string_view bytes) {
   budget_ += 2 * bytes.size();
-  Bytes in{bytes};
+  WireReader in(bytes);
   while (std::optional<std::uint8_t> tag = in.byte()) {
     switch (*tag) {
       case wire::GROUP: {
@@ -82,7 +55,7 @@ void InputGroups::add(std::string_view bytes) {
         std::optional<std::uint32_t> span = in.u32();
         if (!delimiter || !span || !skip_spans(in, 2)) return;
         if (!entries_.empty() && entries_.back().handle >= *span) sorted_ = false;
-        entries_.push_back({*span, *delimiter, bytes.substr(in.pos)});
+        entries_.push_back({*span, *delimiter, bytes.substr(in.pos())});
         break;
       }
       case wire::FOREIGN:  // no contents to compare; it goes back as a reference anyway
@@ -126,7 +99,7 @@ bool InputGroups::same(const Group& group) {
     std::size_t index;
   };
   std::vector<Frame> frames{{&group.stream(), 0}};
-  Bytes in{found->contents.substr(0, budget_)};
+  WireReader in(found->contents.substr(0, budget_));
   bool same = true;
   while (same && !frames.empty()) {
     Frame& frame = frames.back();
@@ -140,7 +113,7 @@ bool InputGroups::same(const Group& group) {
     const Group* inner = tree.group();
     if (inner != nullptr && !inner->is_foreign()) frames.push_back({&inner->stream(), 0});  // invalidates `frame`
   }
-  budget_ -= in.pos;
+  budget_ -= in.pos();
   return same;
 }
 
