@@ -6,7 +6,7 @@
 
 #include "bridge/wire.h"
 #include "bridge/wire_reader.h"
-#include "lexer/utf8.h"
+#include "text/utf8.h"
 
 namespace rillo::bridge {
 namespace {

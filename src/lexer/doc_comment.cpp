@@ -1,12 +1,12 @@
 #include "lexer/doc_comment.h"
 
-#include "lexer/unicode_tables.h"
-#include "lexer/utf8.h"
+#include "text/hex.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace rillo::lexer {
 
 std::string escape_debug_literal(std::string_view text) {
-  static constexpr char HEX[] = "0123456789abcdef";
   std::string out;
   out.reserve(text.size() + 2);
   out += '"';
@@ -23,9 +23,7 @@ std::string escape_debug_literal(std::string_view text) {
       case '\'': out += "\\'"; break;
       default:
         if (unicode::is_grapheme_extend(c) || !unicode::is_printable(c)) {
-          std::string hex;
-          for (char32_t v = c; v != 0 || hex.empty(); v >>= 4) hex.insert(hex.begin(), HEX[v & 0xf]);
-          out += "\\u{" + hex + "}";
+          hex::append_unicode_escape(out, c);
         } else {
           out.append(text.substr(i, d.length));
         }

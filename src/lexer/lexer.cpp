@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "lexer/doc_comment.h"
-#include "lexer/nfc.h"
+#include "text/nfc.h"
 #include "lexer/scanner.h"
-#include "lexer/utf8.h"
+#include "text/utf8.h"
 
 namespace rillo {
 namespace {

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "lexer/literal_check.h"
-#include "lexer/unicode_tables.h"
-#include "lexer/utf8.h"
+#include "text/hex.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace rillo::lexer {
 namespace {
@@ -29,8 +30,8 @@ bool is_id_continue(char32_t c) {
   return unicode::is_xid_continue(c);
 }
 
-bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char32_t c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+using hex::is_digit;
+using hex::is_hex_digit;
 
 bool is_punct_char(char32_t c) {
   switch (c) {
@@ -90,10 +91,7 @@ class TokenScanner {
       if (c >= 0x20 && c < 0x7f) {
         message += static_cast<char>(c);
       } else {
-        static constexpr char HEX[] = "0123456789abcdef";
-        std::string hex;
-        for (char32_t v = c; v != 0 || hex.empty(); v >>= 4) hex.insert(hex.begin(), HEX[v & 0xf]);
-        message += "\\u{" + hex + "}";
+        hex::append_unicode_escape(message, c);
       }
       fail(std::move(message), start_, pos_);
     }
@@ -423,7 +421,6 @@ class TokenScanner {
       is_float = true;
       empty_exponent = !eat_exponent();
     }
-    std::size_t body_end = pos_;
     eat_suffix();
     if (empty_exponent) {
       fail("expected at least one digit in exponent", start_, pos_);
@@ -439,7 +436,6 @@ class TokenScanner {
         }
       }
     }
-    (void)body_end;
   }
 };
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "lexer/utf8.h"
+#include "text/utf8.h"
 
 namespace rillo::syntax {
 namespace {

@@ -1,9 +1,10 @@
-#include "diag/string_literal.h"
+#include "tokens/string_literal.h"
+
+#include "text/hex.h"
 
 namespace rillo {
 
 std::string string_literal_text(std::string_view value) {
-  static constexpr char HEX[] = "0123456789abcdef";
   std::string out;
   out.reserve(value.size() + 2);
   out += '"';
@@ -18,9 +19,7 @@ std::string string_literal_text(std::string_view value) {
       case '\0': out += "\\0"; break;
       default:
         if (byte < 0x20 || byte == 0x7f) {
-          out += "\\x";
-          out += HEX[byte >> 4];
-          out += HEX[byte & 0xf];
+          hex::append_byte_escape(out, byte);
         } else {
           out += c;
         }
