@@ -7,6 +7,7 @@
 #include "bridge/wire.h"
 #include "bridge/wire_reader.h"
 #include "text/utf8.h"
+#include "tokens/vocabulary.h"
 
 namespace rillo::bridge {
 namespace {
@@ -23,12 +24,7 @@ bool is_ident_text(std::string_view text, bool raw) {
               (byte >= '0' && byte <= '9') || byte == '_';
     if (!ok) return false;
   }
-  if (raw) {
-    for (std::string_view word : {"_", "crate", "self", "super", "Self"}) {
-      if (text == word) return false;
-    }
-  }
-  return true;
+  return !raw || !(keyword_roles(text) & keyword::NOT_RAW);
 }
 
 MacroError malformed(std::string_view what, std::size_t offset) {
@@ -91,7 +87,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
       case wire::PUNCT_JOINT: {
         std::optional<std::uint8_t> ch = in.byte();
         if (!ch) return malformed("truncated punctuation", start);
-        if (*ch == 0 || wire::PUNCT_CHARS.find(static_cast<char>(*ch)) == std::string_view::npos) {
+        if (!is_punct_char(*ch)) {
           return malformed("invalid punctuation character", start);
         }
         std::optional<std::uint32_t> span = in.u32();

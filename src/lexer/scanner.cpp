@@ -4,6 +4,7 @@
 
 #include "lexer/literal_check.h"
 #include "text/hex.h"
+#include "tokens/vocabulary.h"
 #include "text/unicode_tables.h"
 #include "text/utf8.h"
 
@@ -32,17 +33,6 @@ bool is_id_continue(char32_t c) {
 
 using hex::is_digit;
 using hex::is_hex_digit;
-
-bool is_punct_char(char32_t c) {
-  switch (c) {
-    case ';': case ',': case '.': case '@': case '#': case '~': case '?': case ':': case '$':
-    case '=': case '!': case '<': case '>': case '-': case '&': case '|': case '+': case '*':
-    case '/': case '^': case '%':
-      return true;
-    default:
-      return false;
-  }
-}
 
 // One token's scan, in the manner of rustc's lexer: `first()` is the
 // character under the cursor, `bump()` takes it.
@@ -78,9 +68,9 @@ class TokenScanner {
       lifetime_or_char();
     } else if (c == '"') {
       quoted_string(QuoteKind::Str, 1);
-    } else if (c == '(' || c == '[' || c == '{') {
+    } else if (delimiter_opened_by(c)) {
       t.kind = RawKind::Open;
-    } else if (c == ')' || c == ']' || c == '}') {
+    } else if (delimiter_closed_by(c)) {
       t.kind = RawKind::Close;
     } else if (is_punct_char(c)) {
       t.kind = RawKind::Punct;
@@ -204,7 +194,7 @@ class TokenScanner {
 
   void check_raw_name(std::size_t name_start, const char* what) {
     std::string_view name = text_.substr(name_start, pos_ - name_start);
-    if (name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self") {
+    if (keyword_roles(name) & keyword::NOT_RAW) {
       fail("`" + std::string(name) + "` cannot be a raw " + what, start_, pos_);
     }
   }

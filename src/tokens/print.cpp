@@ -1,24 +1,14 @@
 #include "tokens/print.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
 #include <vector>
+
+#include "tokens/vocabulary.h"
 
 namespace rillo {
 namespace {
 
-// Keywords after which a group, `::` or `!` starts something new rather than
-// continuing the word (`let (a, b)`, `dyn ::std`, `if !x`). Sorted.
-constexpr std::array<std::string_view, 28> SPACED_KEYWORDS{
-    "as",   "async", "box",  "break", "const", "continue", "dyn",    "else",   "enum",  "extern",
-    "for",  "if",    "impl", "in",    "let",   "loop",     "match",  "mod",    "move",  "mut",
-    "ref",  "return", "static", "struct", "trait", "unsafe", "where", "while",
-};
-
-bool is_spaced_keyword(const Ident& ident) {
-  return !ident.raw && std::binary_search(SPACED_KEYWORDS.begin(), SPACED_KEYWORDS.end(), ident.text);
-}
+bool is_spaced_keyword(const Ident& ident) { return !ident.raw && (keyword_roles(ident.text) & keyword::SPACED); }
 
 // A literal's text as source. Reading source turns `\r\n` into `\n`, so a
 // carriage return that a literal holds before a line feed (only possible in
@@ -63,13 +53,8 @@ class Printer {
       }
       const TokenTree& tree = (*frame.stream)[frame.index++];
       if (const Group* group = tree.group()) {
-        char open = 0, close = 0;
-        switch (group->delimiter()) {
-          case Delimiter::Parenthesis: open = '(', close = ')'; break;
-          case Delimiter::Brace: open = '{', close = '}'; break;
-          case Delimiter::Bracket: open = '[', close = ']'; break;
-          case Delimiter::None: break;
-        }
+        std::string_view chars = delimiter_chars(group->delimiter());
+        char open = chars.empty() ? 0 : chars[0], close = chars.empty() ? 0 : chars[1];
         if (open != 0) {
           bool tight = open != '{' && ((prev_ == Prev::Word && !after_keyword_) || prev_ == Prev::Group);
           space_before(tight || prev_ == Prev::NoSpaceAfter || prev_ == Prev::JointPunct ||
@@ -108,7 +93,7 @@ class Printer {
   char last_punct_ = 0;
   bool after_number_ = false;  // the last token printed was a number literal
   bool number_ends_with_dot_ = false;  // …such as `1.`
-  bool after_keyword_ = false;  // the last token printed was one of SPACED_KEYWORDS
+  bool after_keyword_ = false;  // the last token printed was a keyword::SPACED one
 
   bool last_was_bang_or_hash() const {
     return (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) && (last_punct_ == '!' || last_punct_ == '#');
