@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "lexer/literal_check.h"
+#include "lexer/escape.h"
 #include "text/hex.h"
 #include "tokens/vocabulary.h"
 #include "text/unicode_tables.h"
