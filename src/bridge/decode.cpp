@@ -7,6 +7,7 @@
 #include "bridge/wire.h"
 #include "bridge/wire_reader.h"
 #include "text/utf8.h"
+#include "tokens/delim_span.h"
 #include "tokens/vocabulary.h"
 
 namespace rillo::bridge {
@@ -33,8 +34,7 @@ MacroError malformed(std::string_view what, std::size_t offset) {
 }
 
 struct OpenGroup {
-  Delimiter delimiter;
-  Span span, open, close;
+  DelimSpan spans;
   TokenStream stream;
 };
 
@@ -55,7 +55,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         if (open.empty()) return malformed("end of a group that was not opened", start);
         OpenGroup done = std::move(open.back());
         open.pop_back();
-        current().push_back(Group(done.delimiter, std::move(done.stream), done.span, done.open, done.close));
+        current().push_back(done.spans.group(std::move(done.stream)));
         break;
       }
       case wire::GROUP: {
@@ -68,8 +68,9 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
           return MacroError::at(Span::call_site(), "token stream nested deeper than " +
                                                        std::to_string(wire::MAX_DEPTH) + " groups");
         }
-        open.push_back({static_cast<Delimiter>(*delimiter), Span::from_handle(*span),
-                        Span::from_handle(*open_span), Span::from_handle(*close_span), {}});
+        open.push_back({{static_cast<Delimiter>(*delimiter), Span::from_handle(*span), Span::from_handle(*open_span),
+                         Span::from_handle(*close_span)},
+                        {}});
         break;
       }
       case wire::IDENT:
@@ -116,7 +117,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         if (kind != Delimiter::Parenthesis && kind != Delimiter::Brace) {
           return malformed("foreign group that is not delimited by parentheses or braces", start);
         }
-        if (open.size() != 1 || open.front().delimiter != Delimiter::Brace) {
+        if (open.size() != 1 || open.front().spans.delimiter != Delimiter::Brace) {
           return malformed("foreign group outside a function body", start);
         }
         // All in one group: the index the open brace group will get.

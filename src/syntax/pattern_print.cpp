@@ -167,14 +167,6 @@ void print_node(TokenStream& out, const Pat::Node& node) {
 
 namespace rillo::syntax {
 
-GroupSpans GroupSpans::of(const Group& group) {
-  return {group.delimiter(), group.span(), group.span_open(), group.span_close()};
-}
-
-void GroupSpans::to_tokens(TokenStream& out, TokenStream inner) const {
-  out.push_back(Group(delimiter, std::move(inner), span, open, close));
-}
-
 void PatList::to_tokens(TokenStream& out) const {
   for (std::size_t i = 0; i < elems.size(); ++i) {
     elems[i].to_tokens(out);
