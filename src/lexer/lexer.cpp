@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "lexer/doc_comment.h"
-#include "text/nfc.h"
 #include "lexer/scanner.h"
+#include "text/nfc.h"
 #include "text/utf8.h"
 #include "tokens/vocabulary.h"
 

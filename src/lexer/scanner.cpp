@@ -4,9 +4,9 @@
 
 #include "lexer/escape.h"
 #include "text/hex.h"
-#include "tokens/vocabulary.h"
 #include "text/unicode_tables.h"
 #include "text/utf8.h"
+#include "tokens/vocabulary.h"
 
 namespace rillo::lexer {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tokens/string_literal.h"
 #include "entry/drivers.h"
 #include "entry_lexed.h"
+#include "tokens/string_literal.h"
 
 // The options of the runtime-entry attributes as a user writes them: each
 // case is a whole annotated function, expanded by the driver; the error must

@@ -7,11 +7,11 @@
 #include <map>
 #include <sstream>
 
-#include "tokens/string_literal.h"
 #include "entry/drivers.h"
 #include "entry_lexed.h"
 #include "read_file.h"
 #include "tokens/print.h"
+#include "tokens/string_literal.h"
 
 // Every annotated function of the shared corpus expands without an error of
 // ours, except those whose options are wrong on purpose or out of date.

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "tokens/string_literal.h"
 #include "entry/drivers.h"
 #include "entry_lexed.h"
 #include "lib/macro_table.h"
+#include "tokens/string_literal.h"
 
 // What the drivers give back: the rewritten function, or the unchanged item
 // or the fallback expansion followed by exactly one error, chosen by the

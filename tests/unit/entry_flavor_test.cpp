@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "text/lower_case.h"
 #include "entry/runtime_flavor.h"
+#include "text/lower_case.h"
 
 namespace rillo::entry {
 namespace {
