@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -110,10 +111,6 @@ constexpr bool is_expr_keyword(std::string_view word) { return keyword_roles(wor
 // The characters a punctuation token may hold.
 inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
 
-constexpr bool is_punct_char(char32_t c) {
-  return c != 0 && c < 0x80 && PUNCT_CHARS.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
 // A delimiter's two characters (`()`, `{}`, `[]`); none for the invisible one.
 constexpr std::string_view delimiter_chars(Delimiter delimiter) {
   switch (delimiter) {
@@ -125,14 +122,39 @@ constexpr std::string_view delimiter_chars(Delimiter delimiter) {
   return {};
 }
 
-// The delimiter whose opening (side 0) or closing (side 1) character is `c`.
-constexpr std::optional<Delimiter> delimiter_with(char32_t c, std::size_t side) {
+namespace vocabulary_detail {
+
+// What each ASCII character is, from the declarations above, so that the
+// lexer asks with one load: bit 0 a punctuation character; bits 1-2 one more
+// than the Delimiter it opens, bits 3-4 than the one it closes.
+inline constexpr std::array<std::uint8_t, 128> ASCII_ROLES = [] {
+  std::array<std::uint8_t, 128> roles{};
+  for (char c : PUNCT_CHARS) roles[static_cast<unsigned char>(c)] |= 1;
   for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Brace, Delimiter::Bracket}) {
-    if (static_cast<char32_t>(delimiter_chars(d)[side]) == c) return d;
+    auto bits = static_cast<std::uint8_t>(static_cast<std::uint8_t>(d) + 1);
+    roles[static_cast<unsigned char>(delimiter_chars(d)[0])] |= static_cast<std::uint8_t>(bits << 1);
+    roles[static_cast<unsigned char>(delimiter_chars(d)[1])] |= static_cast<std::uint8_t>(bits << 3);
   }
-  return std::nullopt;
+  return roles;
+}();
+
+constexpr std::optional<Delimiter> delimiter_in(char32_t c, int shift) {
+  if (c >= ASCII_ROLES.size()) return std::nullopt;
+  int bits = (ASCII_ROLES[c] >> shift) & 3;
+  if (bits == 0) return std::nullopt;
+  return static_cast<Delimiter>(bits - 1);
 }
-constexpr std::optional<Delimiter> delimiter_opened_by(char32_t c) { return delimiter_with(c, 0); }
-constexpr std::optional<Delimiter> delimiter_closed_by(char32_t c) { return delimiter_with(c, 1); }
+
+}  // namespace vocabulary_detail
+
+constexpr bool is_punct_char(char32_t c) { return c < 128 && (vocabulary_detail::ASCII_ROLES[c] & 1) != 0; }
+
+// The delimiter whose opening character is `c`, and the one whose closing
+// character it is.
+constexpr std::optional<Delimiter> delimiter_opened_by(char32_t c) { return vocabulary_detail::delimiter_in(c, 1); }
+constexpr std::optional<Delimiter> delimiter_closed_by(char32_t c) { return vocabulary_detail::delimiter_in(c, 3); }
+
+static_assert(delimiter_opened_by('[') == Delimiter::Bracket && delimiter_closed_by('}') == Delimiter::Brace);
+static_assert(is_punct_char('\'') && !is_punct_char('(') && !is_punct_char(0) && !is_punct_char(U'é'));
 
 }  // namespace rillo
