@@ -51,14 +51,15 @@ struct Parsed {
 // compiler's lexer decides: `::` is a joint `:` then an alone `:`, while
 // `Pin< &mut` keeps `<` alone. `$` starts a hole and `'` is not in the
 // vocabulary.
-consteval bool is_punct(char c) { return std::string_view("=<>!~+-*/%^&|@.,;:#?").find(c) != std::string_view::npos; }
-consteval bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-consteval bool is_ident_continue(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
-consteval bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
+constexpr bool is_punct(char c) { return std::string_view("=<>!~+-*/%^&|@.,;:#?").find(c) != std::string_view::npos; }
+constexpr bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool is_ident_continue(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
+constexpr bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 
-// Evaluation stops at a `throw`, which makes a template outside the
-// vocabulary a compile error that quotes the reason.
-consteval Parsed parse(std::string_view text) {
+// Reads `text`, or throws the reason it is outside the vocabulary; in the
+// constant evaluation of `compile` that makes the template a compile error
+// that quotes the reason.
+constexpr Parsed parse(std::string_view text) {
   if (text.size() > 0xFFFF) throw "quote::Rust: the text is too long";
   Parsed out;
   std::array<std::string_view, MAX_HOLES> names{};
@@ -86,6 +87,9 @@ consteval Parsed parse(std::string_view text) {
       ++i;
     } else if (is_ident_start(c)) {
       while (i < text.size() && is_ident_continue(text[i])) ++i;
+      if (i < text.size() && (text[i] == '"' || text[i] == '#')) {
+        throw "quote::Rust: raw identifiers and prefixed literals are outside the vocabulary";
+      }
       push(Op{.kind = OpKind::Ident, .begin = at, .length = static_cast<std::uint16_t>(i - at)});
     } else if (c == '$') {
       std::size_t start = ++i;
@@ -107,8 +111,12 @@ consteval Parsed parse(std::string_view text) {
       }
       if (i == text.size()) throw "quote::Rust: unterminated string literal";
       ++i;
+      if (i < text.size() && is_ident_continue(text[i])) throw "quote::Rust: literal suffixes are outside the vocabulary";
       push(Op{.kind = OpKind::Literal, .begin = at, .length = static_cast<std::uint16_t>(i - at)});
     } else if (is_punct(c)) {
+      if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
+        throw "quote::Rust: comments are outside the vocabulary";
+      }
       ++i;
       const bool joint = i < text.size() && is_punct(text[i]);
       push(Op{.kind = OpKind::Punct,
