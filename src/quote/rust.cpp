@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <string>
+#include <type_traits>
 
 namespace rillo::quote {
 
@@ -13,12 +14,21 @@ bool Fill::move_into_empty(TokenStream& out, bool last_use) {
 
 namespace {
 
-template <class Tree>
-void push(TokenStream& out, const void* source, void* movable) {
-  if (movable != nullptr) {
-    out.push_back(std::move(*static_cast<Tree*>(movable)));
+// Moves from `movable` when it is given, else copies `source`.
+template <class T>
+void add(TokenStream& out, const void* source, void* movable) {
+  if constexpr (std::is_same_v<T, TokenStream>) {
+    if (movable != nullptr) {
+      out.append(std::move(*static_cast<T*>(movable)));
+    } else {
+      out.append(*static_cast<const T*>(source));
+    }
   } else {
-    out.push_back(*static_cast<const Tree*>(source));
+    if (movable != nullptr) {
+      out.push_back(std::move(*static_cast<T*>(movable)));
+    } else {
+      out.push_back(*static_cast<const T*>(source));
+    }
   }
 }
 
@@ -27,22 +37,10 @@ void push(TokenStream& out, const void* source, void* movable) {
 void Fill::splice(TokenStream& out, bool last_use) {
   void* movable = last_use ? movable_ : nullptr;
   switch (kind_) {
-    case Kind::Stream:
-      if (movable != nullptr) {
-        out.append(std::move(*static_cast<TokenStream*>(movable)));
-      } else {
-        out.append(*static_cast<const TokenStream*>(source_));
-      }
-      break;
-    case Kind::Ident:
-      push<Ident>(out, source_, movable);
-      break;
-    case Kind::Literal:
-      push<Literal>(out, source_, movable);
-      break;
-    case Kind::Group:
-      push<Group>(out, source_, movable);
-      break;
+    case Kind::Stream: return add<TokenStream>(out, source_, movable);
+    case Kind::Ident: return add<Ident>(out, source_, movable);
+    case Kind::Literal: return add<Literal>(out, source_, movable);
+    case Kind::Group: return add<Group>(out, source_, movable);
   }
 }
 
