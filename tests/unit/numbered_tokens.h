@@ -16,6 +16,7 @@
 
 #include "lexer/lexer.h"
 #include "tokens/token_stream.h"
+#include "tokens/tree_walk.h"
 
 namespace rillo::test {
 
@@ -33,44 +34,38 @@ inline TokenStream numbered_tokens(std::string_view src, std::uint32_t whole_off
     return x != nullptr && y != nullptr && x->end_line == y->line && x->end_column == y->column;
   };
   std::uint32_t next = 1;
-  struct Frame {
-    const TokenStream* in;
-    std::size_t index;
-    TokenStream out;
-    const Group* group;
-    std::uint32_t open;
-  };
-  std::vector<Frame> frames;
-  frames.push_back({&*lexed, 0, {}, nullptr, 0});
-  while (true) {
-    Frame& frame = frames.back();
-    if (frame.index == frame.in->size()) {
-      if (frames.size() == 1) return std::move(frame.out);
-      Frame done = std::move(frame);
-      frames.pop_back();
-      frames.back().out.push_back(Group(done.group->delimiter(), std::move(done.out),
-                                        Span::from_handle(done.open + whole_offset), Span::from_handle(done.open),
-                                        Span::from_handle(next++)));
+  std::vector<TokenStream> out(1);  // the streams being built, innermost last
+  TreeWalk walk(*lexed);
+  while (TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) {
+      if (step.left == nullptr) break;
+      TokenStream inner = std::move(out.back());
+      out.pop_back();
+      auto open = static_cast<std::uint32_t>(step.mark);
+      out.back().push_back(Group(step.left->delimiter(), std::move(inner), Span::from_handle(open + whole_offset),
+                                 Span::from_handle(open), Span::from_handle(next++)));
       continue;
     }
-    const TokenTree& tree = (*frame.in)[frame.index++];
+    const TokenTree& tree = *step.tree;
     if (const Group* group = tree.group()) {
-      std::uint32_t open = next++;
-      frames.push_back({&group->stream(), 0, {}, group, open});
+      out.emplace_back();
+      walk.enter(*group, next++);
       continue;
     }
-    const Ident* name = frame.index < frame.in->size() ? (*frame.in)[frame.index].ident() : nullptr;
+    const TokenTree* following = walk.following();
+    const Ident* name = following != nullptr ? following->ident() : nullptr;
     if (dollar_names && is_punct(tree, '$') && name != nullptr && !name->raw && adjacent(tree.punct()->span, name->span)) {
-      frame.out.push_back(Ident{"$" + name->text, false, Span::from_handle(next++)});
-      ++frame.index;
+      out.back().push_back(Ident{"$" + name->text, false, Span::from_handle(next++)});
+      walk.next();  // the name
       continue;
     }
     TokenTree copy = tree;
     if (Ident* ident = copy.ident()) ident->span = Span::from_handle(next++);
     if (Punct* punct = copy.punct()) punct->span = Span::from_handle(next++);
     if (Literal* literal = copy.literal()) literal->span = Span::from_handle(next++);
-    frame.out.push_back(std::move(copy));
+    out.back().push_back(std::move(copy));
   }
+  return std::move(out.front());
 }
 
 }  // namespace rillo::test
