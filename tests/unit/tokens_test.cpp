@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "diag/string_literal.h"
 #include "lexer/lexer.h"
 #include "quote/rust.h"
 #include "tokens/print.h"
+#include "tokens/string_literal.h"
 #include "tokens/token_stream.h"
 #include "tokens/tree_walk.h"
 
