@@ -3,9 +3,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "tokens/token_stream.h"
+#include "tokens/vocabulary.h"
 
 // The compile-time reader behind `quote::Rust`: Rust text in a small fixed
 // vocabulary, turned into a flat list of operations that builds its tokens.
@@ -47,11 +49,12 @@ struct Parsed {
   std::size_t holes = 0;  // distinct hole names
 };
 
-// Punctuation joins the next character when that is punctuation too, as the
-// compiler's lexer decides: `::` is a joint `:` then an alone `:`, while
-// `Pin< &mut` keeps `<` alone. `$` starts a hole and `'` is not in the
-// vocabulary.
-constexpr bool is_punct(char c) { return std::string_view("=<>!~+-*/%^&|@.,;:#?").find(c) != std::string_view::npos; }
+// The vocabulary's punctuation but `$`, which starts a hole here, and `'`,
+// which is outside this vocabulary. Punctuation joins the next character
+// when that is punctuation too, as the compiler's lexer decides: `::` is a
+// joint `:` then an alone `:`, while `Pin< &mut` keeps `<` alone, and so
+// does punctuation before a hole.
+constexpr bool is_punct(char c) { return c != '$' && c != '\'' && is_punct_char(static_cast<unsigned char>(c)); }
 constexpr bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 constexpr bool is_ident_continue(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 constexpr bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
@@ -64,7 +67,7 @@ constexpr Parsed parse(std::string_view text) {
   Parsed out;
   std::array<std::string_view, MAX_HOLES> names{};
   std::array<std::size_t, MAX_DEPTH> open{};  // the ops of the groups still open, the root first
-  std::array<char, MAX_DEPTH> closer{};
+  std::array<Delimiter, MAX_DEPTH> delimiters{};
   std::size_t depth = 1;
 
   auto push = [&](Op op) {
@@ -122,17 +125,15 @@ constexpr Parsed parse(std::string_view text) {
       push(Op{.kind = OpKind::Punct,
               .ch = c,
               .detail = static_cast<std::uint8_t>(joint ? Spacing::Joint : Spacing::Alone)});
-    } else if (c == '(' || c == '[' || c == '{') {
+    } else if (std::optional<Delimiter> delimiter = delimiter_opened_by(static_cast<unsigned char>(c))) {
       ++i;
-      const Delimiter delimiter =
-          c == '(' ? Delimiter::Parenthesis : (c == '[' ? Delimiter::Bracket : Delimiter::Brace);
-      push(Op{.kind = OpKind::Group, .detail = static_cast<std::uint8_t>(delimiter)});
+      push(Op{.kind = OpKind::Group, .detail = static_cast<std::uint8_t>(*delimiter)});
       if (depth == MAX_DEPTH) throw "quote::Rust: groups nest too deep";
-      closer[depth] = c == '(' ? ')' : (c == '[' ? ']' : '}');
+      delimiters[depth] = *delimiter;
       open[depth++] = out.size - 1;
-    } else if (c == ')' || c == ']' || c == '}') {
+    } else if (std::optional<Delimiter> delimiter = delimiter_closed_by(static_cast<unsigned char>(c))) {
       ++i;
-      if (depth == 1 || closer[depth - 1] != c) throw "quote::Rust: unbalanced delimiters";
+      if (depth == 1 || delimiters[depth - 1] != *delimiter) throw "quote::Rust: unbalanced delimiters";
       out.ops[open[--depth]].end = static_cast<std::uint16_t>(out.size);
     } else {
       throw "quote::Rust: a character outside the vocabulary";

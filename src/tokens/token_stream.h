@@ -56,12 +56,15 @@ class TokenStream {
   std::vector<TokenTree>::iterator end();
 
   void push_back(TokenTree tree);
-  // Each kind is built in place: besides saving a move, this keeps GCC 12 from
-  // misreading the move of a variant as a read of an inactive member.
+  // Each kind is built in place, an rvalue moved once and an lvalue copied
+  // once: besides saving moves, this keeps GCC 12 from misreading the move
+  // of a variant as a read of an inactive member.
   void push_back(Group group);
-  void push_back(Ident ident);
+  void push_back(Ident&& ident);
+  void push_back(const Ident& ident);
   void push_back(Punct punct);
-  void push_back(Literal literal);
+  void push_back(Literal&& literal);
+  void push_back(const Literal& literal);
   void append(const TokenStream& other);
   void append(TokenStream&& other);
   void reserve(std::size_t n);
@@ -140,9 +143,11 @@ class Group {
 class TokenTree {
  public:
   TokenTree(Group group) : value_(std::move(group)) {}
-  TokenTree(Ident ident) : value_(std::move(ident)) {}
+  TokenTree(Ident&& ident) : value_(std::move(ident)) {}
+  TokenTree(const Ident& ident) : value_(ident) {}
   TokenTree(Punct punct) : value_(punct) {}
-  TokenTree(Literal literal) : value_(std::move(literal)) {}
+  TokenTree(Literal&& literal) : value_(std::move(literal)) {}
+  TokenTree(const Literal& literal) : value_(literal) {}
 
   const Group* group() const { return std::get_if<Group>(&value_); }
   Group* group() { return std::get_if<Group>(&value_); }
@@ -190,9 +195,11 @@ inline std::vector<TokenTree>::iterator TokenStream::begin() { return trees_.beg
 inline std::vector<TokenTree>::iterator TokenStream::end() { return trees_.end(); }
 inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(std::move(tree)); }
 inline void TokenStream::push_back(Group group) { trees_.emplace_back(std::move(group)); }
-inline void TokenStream::push_back(Ident ident) { trees_.emplace_back(std::move(ident)); }
+inline void TokenStream::push_back(Ident&& ident) { trees_.emplace_back(std::move(ident)); }
+inline void TokenStream::push_back(const Ident& ident) { trees_.emplace_back(ident); }
 inline void TokenStream::push_back(Punct punct) { trees_.emplace_back(punct); }
-inline void TokenStream::push_back(Literal literal) { trees_.emplace_back(std::move(literal)); }
+inline void TokenStream::push_back(Literal&& literal) { trees_.emplace_back(std::move(literal)); }
+inline void TokenStream::push_back(const Literal& literal) { trees_.emplace_back(literal); }
 inline void TokenStream::reserve(std::size_t n) { trees_.reserve(n); }
 inline void TokenStream::clear() { trees_.clear(); }
 inline bool operator==(const TokenStream& a, const TokenStream& b) { return a.trees_ == b.trees_; }

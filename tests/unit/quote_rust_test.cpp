@@ -41,6 +41,10 @@ TEST(QuoteRust, HolesKeepTheirSpansAndFillInOrderOfFirstUse) {
   const TokenStream a{id("x", 7), entry_test::p(':', 7, Spacing::Joint), entry_test::p(':', 7), id("y", 7)};
   const Ident b = id("z", 8);
   EXPECT_EQ(dump(TEXT.tokens(s(1), b, a)), "z@8 .@1 f@1 (@1 x@7 :~@7 :@7 y@7 ,@1 z@8 ) {@1 x@7 :~@7 :@7 y@7 }");
+  // Punctuation before a hole is alone, whatever fills it.
+  constexpr Rust<"a::$b"> PATH;
+  EXPECT_EQ(dump(PATH.tokens(s(1), TokenStream{entry_test::p(':', 2, Spacing::Joint), entry_test::p(':', 2)})),
+            "a@1 :~@1 :@1 :~@2 :@2");
   // Empty streams and single trees of every kind.
   constexpr Rust<"[$stream] $ident $literal $group;"> KINDS;
   EXPECT_EQ(dump(KINDS.tokens(s(2), TokenStream{}, id("i", 4), Literal{"1u8", s(5)},
