@@ -308,9 +308,7 @@ Status Scanner::body_of_frame() {
 
 }  // namespace
 
-Expr::Expr(TokenStream tokens) : tokens_(std::move(tokens)) {
-  if (tokens_.size() == 1 && Lit::is_literal(tokens_[0])) lit_.emplace(tokens_[0]);
-}
+Expr::Expr(TokenStream tokens) : tokens_(std::move(tokens)), lit_(Lit::of(tokens_)) {}
 
 bool can_begin_expr(const Cursor& cursor) {
   const TokenTree* tree = cursor.peek();

@@ -70,7 +70,7 @@ LitKind classify(std::string_view text) {
   if (starts_with(text, "b'")) return LitKind::Byte;
   if (text[0] == '\'') return LitKind::Char;
   if (is_digit(text[0])) return split_number(text).is_float ? LitKind::Float : LitKind::Int;
-  // A negative number made as one token by another macro (`-1i32`).
+  // A negative number (`-1i32`): one token, or `-` and a number joined by Lit::of.
   if (text[0] == '-' && text.size() > 1 && is_digit(text[1])) return classify(text.substr(1));
   return LitKind::Unclassified;
 }
@@ -161,9 +161,26 @@ bool Lit::is_literal(const TokenTree& tree) {
 Lit::Lit(const TokenTree& tree)
     : token_(tree), kind_(tree.literal() != nullptr ? classify(tree.literal()->text) : LitKind::Bool) {}
 
+Lit::Lit(const Punct& minus, const TokenTree& number)
+    : minus_(minus), token_(number), negative_text_("-" + number.literal()->text), kind_(classify(negative_text_)) {}
+
+std::optional<Lit> Lit::of(const TokenStream& tokens) {
+  if (tokens.size() == 1 && is_literal(tokens[0])) return Lit(tokens[0]);
+  if (tokens.size() != 2 || !is_punct(tokens[0], '-') || tokens[1].literal() == nullptr) return std::nullopt;
+  LitKind kind = classify(tokens[1].literal()->text);
+  if (kind != LitKind::Int && kind != LitKind::Float) return std::nullopt;
+  return Lit(*tokens[0].punct(), tokens[1]);
+}
+
 const std::string& Lit::text() const {
+  if (minus_) return negative_text_;
   if (const Literal* literal = token_.literal()) return literal->text;
   return token_.ident()->text;
+}
+
+void Lit::to_tokens(TokenStream& out) const {
+  if (minus_) out.push_back(*minus_);
+  out.push_back(token_);
 }
 
 std::string_view Lit::suffix() const {
