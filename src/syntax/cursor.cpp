@@ -28,11 +28,10 @@ TokenBuffer::TokenBuffer(const TokenStream& stream) {
 
 Cursor::Cursor(const TokenBuffer& buffer)
     : Cursor(&buffer.entries(), 0, static_cast<std::uint32_t>(buffer.entries().size() - 1),
-             Span::call_site(), 0) {}
+             Span::call_site()) {}
 
-Cursor::Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end,
-               Span end_span, int depth)
-    : entries_(entries), pos_(pos), end_(end), end_span_(end_span), depth_(depth) {
+Cursor::Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end, Span end_span)
+    : entries_(entries), pos_(pos), end_(end), end_span_(end_span) {
   settle();
 }
 
@@ -109,9 +108,23 @@ const Group* Cursor::at_any_group() const {
   return tree != nullptr ? tree->group() : nullptr;
 }
 
+std::optional<Punct> Cursor::eat_punct(char ch) {
+  if (!at_punct(ch)) return std::nullopt;
+  Punct punct = *peek()->punct();
+  bump();
+  return punct;
+}
+
+std::optional<Ident> Cursor::eat_keyword(std::string_view word) {
+  if (!at_keyword(word)) return std::nullopt;
+  Ident ident = *peek()->ident();
+  bump();
+  return ident;
+}
+
 Cursor Cursor::enter_group() const {
   const auto& entry = (*entries_)[pos_];
-  return Cursor(entries_, pos_ + 1, entry.end, entry.tree->group()->span_close(), depth_ + 1);
+  return Cursor(entries_, pos_ + 1, entry.end, entry.tree->group()->span_close());
 }
 
 // settle() steps into an invisible group from the entry just before its first
@@ -126,7 +139,7 @@ const Group* Cursor::at_invisible_start() const {
 
 Cursor Cursor::enter_invisible() const {
   const auto& entry = (*entries_)[pos_ - 1];
-  return Cursor(entries_, pos_, entry.end, entry.tree->group()->span_close(), depth_ + 1);
+  return Cursor(entries_, pos_, entry.end, entry.tree->group()->span_close());
 }
 
 std::optional<bool> Cursor::invisible_is_type() const {
@@ -190,6 +203,11 @@ MacroError Cursor::error(std::string_view message) const {
 
 Status expect_end(const Cursor& cursor) {
   if (!cursor.eof()) return cursor.error("unexpected token");
+  return ok_status();
+}
+
+Status check_depth(const Cursor& cursor, int depth) {
+  if (depth > MAX_NESTING) return MacroError::at(cursor.span(), std::string(NESTING_MESSAGE));
   return ok_status();
 }
 

@@ -17,10 +17,4 @@ bool is_path_segment_keyword(std::string_view text);
 // A `:` that does not start a `::`.
 bool at_lone_colon(const Cursor& cursor);
 
-// A string literal, plain or raw (the ABI of `extern "C"`).
-bool is_string_literal(const Literal& literal);
-
-// "nesting too deep" at the next token when `depth` passes MAX_NESTING.
-Status check_depth(const Cursor& cursor, int depth);
-
 }  // namespace rillo::syntax

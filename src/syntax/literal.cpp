@@ -228,6 +228,8 @@ Result<std::uint64_t> Lit::int_value() const {
   return value;
 }
 
+bool is_string_literal(const Literal& literal) { return classify(literal.text) == LitKind::Str; }
+
 Result<Lit> parse_lit(Cursor& cursor) {
   const TokenTree* tree = cursor.peek();
   if (tree == nullptr || !Lit::is_literal(*tree)) return cursor.error("expected literal");

@@ -55,6 +55,9 @@ class Lit {
   LitKind kind_;
 };
 
+// A string literal token, plain or raw (the ABI of `extern "C"`).
+bool is_string_literal(const Literal& literal);
+
 // A literal at the cursor, which moves past it; else "expected literal".
 Result<Lit> parse_lit(Cursor& cursor);
 

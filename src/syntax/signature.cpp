@@ -2,6 +2,7 @@
 
 #include "syntax/keywords.h"
 #include "syntax/lists.h"
+#include "syntax/literal.h"
 
 namespace rillo::syntax {
 
