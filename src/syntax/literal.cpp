@@ -137,7 +137,8 @@ bool raw_content(std::string_view text, std::string& out) {
   std::size_t hashes = 0;
   while (i < text.size() && text[i] == '#') ++hashes, ++i;
   if (i == text.size() || text[i] != '"') return false;
-  std::string closing = "\"" + std::string(hashes, '#');
+  std::string closing(hashes + 1, '#');  // not `"\"" + …`: a false -Wrestrict in g++ 12
+  closing[0] = '"';
   std::size_t end = text.find(closing, i + 1);
   if (end == std::string_view::npos) return false;
   out.assign(text.substr(i + 1, end - i - 1));

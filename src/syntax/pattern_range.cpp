@@ -14,7 +14,7 @@ bool is_number(const Literal& literal) {
 }
 
 // `-`? literal, or `true` / `false`.
-Result<PatLit> literal(Cursor& cursor) {
+Result<Pat> literal(Cursor& cursor) {
   std::optional<Punct> minus = cursor.eat_punct('-');
   if (minus) {
     const Literal* number = cursor.at_literal();
@@ -22,17 +22,14 @@ Result<PatLit> literal(Cursor& cursor) {
   } else if (cursor.at_literal() == nullptr && !at_bool(cursor)) {
     return cursor.error("expected literal");
   }
-  PatLit lit{minus, *cursor.peek()};
+  const TokenTree& token = *cursor.peek();  // stays in the stream the cursor reads
   cursor.bump();
-  return lit;
+  return Pat(PatLit{minus, token});
 }
 
 // RangePatternBound: a literal pattern or a path.
 Result<Pat> bound(Cursor& cursor, int depth) {
-  if (cursor.at_punct('-') || cursor.at_literal() != nullptr || at_bool(cursor)) {
-    RILLO_TRY_ASSIGN(PatLit lit, literal(cursor));
-    return Pat(std::move(lit));
-  }
+  if (cursor.at_punct('-') || cursor.at_literal() != nullptr || at_bool(cursor)) return literal(cursor);
   RILLO_TRY_ASSIGN(Path path, path_at(cursor, depth));
   return Pat(PatPath{std::move(path)});
 }
@@ -60,9 +57,9 @@ bool can_begin_bound(const Cursor& cursor) {
 }
 
 Result<Pat> literal_or_range(Cursor& cursor, int depth) {
-  RILLO_TRY_ASSIGN(PatLit lit, literal(cursor));
-  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(std::move(lit)), depth);
-  return Pat(std::move(lit));
+  Result<Pat> lit = literal(cursor);
+  if (!lit || !at_range_op(cursor)) return lit;
+  return range_from(cursor, std::make_unique<Pat>(std::move(lit).value()), depth);
 }
 
 Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, int depth) {
