@@ -14,6 +14,10 @@ bool is_reserved_word(std::string_view text);
 // A segment keyword that may start or continue a path.
 bool is_path_segment_keyword(std::string_view text);
 
+// A keyword that may begin an expression (`become` and `yield` as unstable
+// compilers read them), the path segment keywords included.
+bool is_expr_keyword(std::string_view text);
+
 // A `:` that does not start a `::`.
 bool at_lone_colon(const Cursor& cursor);
 

@@ -165,12 +165,31 @@ Lit::Lit(const TokenTree& tree)
 Lit::Lit(const Punct& minus, const TokenTree& number)
     : minus_(minus), token_(number), negative_text_("-" + number.literal()->text), kind_(classify(negative_text_)) {}
 
+namespace {
+
+bool is_invisible(const TokenTree& tree) { return tree.group() != nullptr && tree.group()->delimiter() == Delimiter::None; }
+
+// A fragment that a declarative macro substituted (`$v:literal`) is read
+// through, as parses read it.
+const TokenTree& through_invisible(const TokenTree& tree) {
+  const TokenTree* inner = &tree;
+  while (is_invisible(*inner) && inner->group()->stream().size() == 1) inner = &inner->group()->stream()[0];
+  return *inner;
+}
+
+}  // namespace
+
 std::optional<Lit> Lit::of(const TokenStream& tokens) {
-  if (tokens.size() == 1 && is_literal(tokens[0])) return Lit(tokens[0]);
-  if (tokens.size() != 2 || !is_punct(tokens[0], '-') || tokens[1].literal() == nullptr) return std::nullopt;
-  LitKind kind = classify(tokens[1].literal()->text);
+  const TokenStream* visible = &tokens;
+  while (visible->size() == 1 && is_invisible((*visible)[0])) visible = &(*visible)[0].group()->stream();
+  if (visible->size() == 1 && is_literal((*visible)[0])) return Lit((*visible)[0]);
+  if (visible->size() != 2) return std::nullopt;
+  const TokenTree& minus = through_invisible((*visible)[0]);
+  const TokenTree& number = through_invisible((*visible)[1]);
+  if (!is_punct(minus, '-') || number.literal() == nullptr) return std::nullopt;
+  LitKind kind = classify(number.literal()->text);
   if (kind != LitKind::Int && kind != LitKind::Float) return std::nullopt;
-  return Lit(*tokens[0].punct(), tokens[1]);
+  return Lit(*minus.punct(), number);
 }
 
 const std::string& Lit::text() const {

@@ -55,7 +55,8 @@ Status skip_parenthesized_args(Cursor& cursor, int depth) {
 Status skip_segment_args(Cursor& cursor, PathStyle style, int depth, bool& has_generics) {
   if (style == PathStyle::Mod) return ok_status();
   if (style == PathStyle::Type) {
-    if (cursor.at_punct('<')) {
+    // `<=` is a comparison after the type of a cast (`x as u8 <= y`).
+    if (cursor.at_punct('<') && !cursor.at_joint_puncts("<=")) {
       has_generics = true;
       return skip_generic_args(cursor, depth);
     }
