@@ -159,36 +159,6 @@ Cursor Cursor::after_invisible() const {
   return after;
 }
 
-TokenStream Cursor::tokens_until(const Cursor& end) const {
-  // Works on the entries, so that an invisible group read as a whole is kept
-  // as a group; one read only in part gives the tokens read.
-  const auto& entries = *entries_;
-  auto whole_invisible = [&](std::uint32_t index) {
-    const TokenTree* tree = entries[index].tree;
-    const Group* group = tree != nullptr ? tree->group() : nullptr;
-    return group != nullptr && group->delimiter() == Delimiter::None && entries[index].end < end.pos_;
-  };
-  // settle() stepped into invisible groups that begin here; take them back.
-  std::uint32_t pos = pos_;
-  while (pos > 0 && pos < end.pos_ && whole_invisible(pos - 1) && entries[pos - 1].tree != nullptr) --pos;
-  TokenStream out;
-  while (pos < end.pos_ && pos < end_) {
-    const auto& entry = entries[pos];
-    if (entry.tree == nullptr) {
-      ++pos;  // the end of an invisible group begun before `pos_`
-      continue;
-    }
-    const Group* group = entry.tree->group();
-    if (group != nullptr && group->delimiter() == Delimiter::None && !whole_invisible(pos)) {
-      ++pos;
-      continue;
-    }
-    out.push_back(*entry.tree);
-    pos = group != nullptr ? entry.end + 1 : pos + 1;
-  }
-  return out;
-}
-
 Span Cursor::span() const {
   const TokenTree* tree = peek();
   if (tree == nullptr) return end_span_;

@@ -120,6 +120,7 @@ class Cursor {
   // Steps into invisible groups and out of their ends, so that pos names a
   // real tree or the end of the scope.
   void settle();
+  TokenStream trees_between(std::uint32_t pos, const Cursor& end) const;
 
   const std::vector<TokenBuffer::Entry>* entries_;
   std::uint32_t pos_;
