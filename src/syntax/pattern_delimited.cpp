@@ -21,8 +21,8 @@ Result<PatList> list(Cursor inner, int depth) {
 }
 
 // The group at the cursor, its spans and its elements; the cursor moves past it.
-Result<std::pair<GroupSpans, PatList>> group_list(Cursor& cursor, int depth) {
-  GroupSpans spans = GroupSpans::of(*cursor.at_any_group());
+Result<std::pair<DelimSpan, PatList>> group_list(Cursor& cursor, int depth) {
+  DelimSpan spans = DelimSpan::of(*cursor.at_any_group());
   RILLO_TRY_ASSIGN(PatList elems, list(cursor.enter_group(), depth));
   cursor.bump();
   return std::pair{spans, std::move(elems)};
