@@ -417,6 +417,13 @@ Violation check_attribute_expansion(const TokenStream& args, const TokenStream& 
 
 Violation check_clean_pattern(FunctionLikeEntry clean, const TokenStream& input, const TokenStream& output) {
   if (same_tokens(input, output)) return std::nullopt;
+  // A pattern nested past the parser's bound that holds a binding mode is
+  // answered with exactly one well-formed compile error.
+  if (output.size() == 8 && error_form_at(output, 0) == Form::Ok) {
+    const std::string& message = output[7].group()->stream()[0].literal()->text;
+    if (message.find("nested more than") != std::string::npos) return std::nullopt;
+    return "the pattern cleaner answered with an error: " + describe(output);
+  }
   if (only_invisible(input) || top_level_has_separator(input)) {
     return "input that is not one pattern came back changed: " + describe(input) + " gave " +
            describe(output);

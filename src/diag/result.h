@@ -47,3 +47,13 @@ inline Status ok_status() { return Unit{}; }
     if (auto rillo_try_result_ = (expr); !rillo_try_result_) \
       return std::move(rillo_try_result_).error();         \
   } while (0)
+
+// Declares or assigns `lhs` from the value of a Result, or returns its error
+// from the enclosing function: `RILLO_TRY_ASSIGN(Pat pat, parse(cursor));`.
+#define RILLO_TRY_ASSIGN(lhs, ...) RILLO_TRY_ASSIGN_(RILLO_TRY_NAME_(__LINE__), lhs, __VA_ARGS__)
+#define RILLO_TRY_NAME_(line) RILLO_TRY_NAME2_(line)
+#define RILLO_TRY_NAME2_(line) rillo_try_value_##line
+#define RILLO_TRY_ASSIGN_(tmp, lhs, ...)        \
+  auto tmp = (__VA_ARGS__);                     \
+  if (!tmp) return std::move(tmp).error();      \
+  lhs = std::move(tmp).value()

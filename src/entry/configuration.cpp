@@ -18,9 +18,8 @@ Configuration::Configuration(bool for_test, bool multi_thread_available)
 
 Status Configuration::set_flavor(syntax::Lit value, Span span) {
   if (flavor_) return MacroError::at(span, "`flavor` set multiple times.");
-  Result<std::string> text = parse_string(value, span, "flavor");
-  if (!text) return std::move(text).error();
-  auto flavor = runtime_flavor_from_str(*text);
+  RILLO_TRY_ASSIGN(std::string text, parse_string(value, span, "flavor"));
+  auto flavor = runtime_flavor_from_str(text);
   if (auto* message = std::get_if<std::string>(&flavor)) return MacroError::at(span, std::move(*message));
   flavor_ = std::get<RuntimeFlavor>(flavor);
   return ok_status();
@@ -28,26 +27,22 @@ Status Configuration::set_flavor(syntax::Lit value, Span span) {
 
 Status Configuration::set_worker_threads(syntax::Lit value, Span span) {
   if (worker_threads_) return MacroError::at(span, "`worker_threads` set multiple times.");
-  Result<std::uint64_t> count = parse_int(value, span, "worker_threads");
-  if (!count) return std::move(count).error();
-  if (*count == 0) return MacroError::at(span, "`worker_threads` may not be 0.");
-  worker_threads_.emplace(*count, span);
+  RILLO_TRY_ASSIGN(std::uint64_t count, parse_int(value, span, "worker_threads"));
+  if (count == 0) return MacroError::at(span, "`worker_threads` may not be 0.");
+  worker_threads_.emplace(count, span);
   return ok_status();
 }
 
 Status Configuration::set_start_paused(syntax::Lit value, Span span) {
   if (start_paused_) return MacroError::at(span, "`start_paused` set multiple times.");
-  Result<bool> paused = parse_bool(value, span, "start_paused");
-  if (!paused) return std::move(paused).error();
-  start_paused_.emplace(*paused, span);
+  RILLO_TRY_ASSIGN(bool paused, parse_bool(value, span, "start_paused"));
+  start_paused_.emplace(paused, span);
   return ok_status();
 }
 
 Status Configuration::set_crate_name(syntax::Lit value, Span span) {
   if (crate_name_) return MacroError::at(span, "`crate` set multiple times.");
-  Result<syntax::Path> path = parse_path(value, span, "crate");
-  if (!path) return std::move(path).error();
-  crate_name_ = std::move(path).value();
+  RILLO_TRY_ASSIGN(crate_name_, parse_path(value, span, "crate"));
   return ok_status();
 }
 

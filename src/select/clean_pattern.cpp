@@ -1,5 +1,7 @@
 #include "select/clean_pattern.h"
 
+#include <string>
+
 #include "syntax/cursor.h"
 
 namespace rillo::select {
@@ -33,20 +35,41 @@ struct Cleaner {
   void operator()(Opaque&) const {}
 };
 
+Result<syntax::Pat> parse_whole(const syntax::TokenBuffer& buffer) {
+  syntax::Cursor cursor(buffer);
+  Result<syntax::Pat> parsed = syntax::parse_pattern_no_top_alt(cursor);
+  if (!parsed) return parsed;
+  RILLO_TRY(syntax::expect_end(cursor));
+  return parsed;
+}
+
+// Whether a `ref` or `mut` stands anywhere in the input, at any depth.
+bool holds_binding_mode(const syntax::TokenBuffer& buffer) {
+  for (const syntax::TokenBuffer::Entry& entry : buffer.entries()) {
+    if (entry.tree != nullptr && (is_keyword(*entry.tree, "ref") || is_keyword(*entry.tree, "mut"))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void clean_pattern(syntax::Pat& pattern) { std::visit(Cleaner{}, pattern.node()); }
 
 TokenStream clean_pattern_macro(TokenStream input) {
-  Result<syntax::Pat> pattern = [&]() -> Result<syntax::Pat> {
-    syntax::TokenBuffer buffer(input);
-    syntax::Cursor cursor(buffer);
-    Result<syntax::Pat> parsed = syntax::parse_pattern_no_top_alt(cursor);
-    if (!parsed) return parsed;
-    RILLO_TRY(syntax::expect_end(cursor));
-    return parsed;
-  }();
-  if (!pattern) return input;
+  const syntax::TokenBuffer buffer(input);
+  Result<syntax::Pat> pattern = parse_whole(buffer);
+  if (!pattern) {
+    // Past the parser's bound (see MAX_NESTING) nothing can be cleaned; input
+    // without a binding mode needs no cleaning, other input gets a message
+    // rather than an error about binding modes that the user did not cause.
+    if (pattern.error().message() == syntax::NESTING_MESSAGE && holds_binding_mode(buffer)) {
+      return MacroError::at(pattern.error().start(),
+                            "this pattern is nested more than " + std::to_string(syntax::MAX_NESTING) +
+                                " levels deep, too deep for `select!` to remove its `ref` and `mut`")
+          .as_compile_error();
+    }
+    return input;
+  }
   clean_pattern(*pattern);
   TokenStream out;
   pattern->to_tokens(out);

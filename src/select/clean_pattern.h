@@ -7,7 +7,9 @@ namespace rillo::select {
 
 // `select!`'s pattern helper: `input` read as exactly one PatternNoTopAlt and
 // returned cleaned (see clean_pattern) and printed; input that is not exactly
-// one pattern comes back untouched, invisible groups included. Never fails.
+// one pattern comes back untouched, invisible groups included. A pattern
+// nested past the parser's bound comes back untouched if it holds no `ref`
+// or `mut`, else as a compile error saying why it cannot be cleaned.
 TokenStream clean_pattern_macro(TokenStream input);
 
 // Drops the `ref` and `mut` binding modes of identifier patterns and the `mut`

@@ -29,17 +29,14 @@ bool at_inner_attribute(const Cursor& cursor) {
 Result<Attribute> parse_attribute(Cursor& cursor, AttrStyle style) {
   Cursor c = cursor;
   if (!c.at_punct('#')) return c.error("expected `#`");
-  Punct pound = *c.peek()->punct();
-  c.bump();
+  Punct pound = *c.eat_punct('#');
   std::optional<Punct> bang;
   if (style == AttrStyle::Inner) {
-    if (!c.at_punct('!')) return c.error("expected `!`");
-    bang = *c.peek()->punct();
-    c.bump();
+    bang = c.eat_punct('!');
+    if (!bang) return c.error("expected `!`");
   }
   const Group* brackets = c.at_group(Delimiter::Bracket);
   if (brackets == nullptr) return c.error("expected `[`");
-  if (c.depth() >= MAX_NESTING) return c.error(NESTING_MESSAGE);
 
   Cursor inside = c.enter_group();
   bool is_unsafe = false;
@@ -51,11 +48,10 @@ Result<Attribute> parse_attribute(Cursor& cursor, AttrStyle style) {
     body = inside.enter_group();
     inside.bump();
   }
-  auto meta = parse_attribute_meta(body);
-  if (!meta) return std::move(meta).error();
+  RILLO_TRY_ASSIGN(Meta meta, parse_attribute_meta(body));
   RILLO_TRY(expect_end(body));
   if (is_unsafe) RILLO_TRY(expect_end(inside));
-  Attribute attribute(pound, bang, *brackets, std::move(*meta), is_unsafe);
+  Attribute attribute(pound, bang, *brackets, std::move(meta), is_unsafe);
   c.bump();
   cursor = c;
   return attribute;
@@ -64,9 +60,8 @@ Result<Attribute> parse_attribute(Cursor& cursor, AttrStyle style) {
 Result<std::vector<Attribute>> parse_attributes(Cursor& cursor, AttrStyle style) {
   std::vector<Attribute> attributes;
   while (style == AttrStyle::Outer ? at_outer_attribute(cursor) : at_inner_attribute(cursor)) {
-    auto attribute = parse_attribute(cursor, style);
-    if (!attribute) return std::move(attribute).error();
-    attributes.push_back(std::move(*attribute));
+    RILLO_TRY_ASSIGN(Attribute attribute, parse_attribute(cursor, style));
+    attributes.push_back(std::move(attribute));
   }
   return attributes;
 }

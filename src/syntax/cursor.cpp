@@ -21,11 +21,10 @@ TokenBuffer::TokenBuffer(const TokenStream& stream) {
 
 Cursor::Cursor(const TokenBuffer& buffer)
     : Cursor(&buffer.entries(), 0, static_cast<std::uint32_t>(buffer.entries().size() - 1),
-             Span::call_site(), 0) {}
+             Span::call_site()) {}
 
-Cursor::Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end,
-               Span end_span, int depth)
-    : entries_(entries), pos_(pos), end_(end), end_span_(end_span), depth_(depth) {
+Cursor::Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end, Span end_span)
+    : entries_(entries), pos_(pos), end_(end), end_span_(end_span) {
   settle();
 }
 
@@ -102,9 +101,23 @@ const Group* Cursor::at_any_group() const {
   return tree != nullptr ? tree->group() : nullptr;
 }
 
+std::optional<Punct> Cursor::eat_punct(char ch) {
+  if (!at_punct(ch)) return std::nullopt;
+  Punct punct = *peek()->punct();
+  bump();
+  return punct;
+}
+
+std::optional<Ident> Cursor::eat_keyword(std::string_view word) {
+  if (!at_keyword(word)) return std::nullopt;
+  Ident ident = *peek()->ident();
+  bump();
+  return ident;
+}
+
 Cursor Cursor::enter_group() const {
   const auto& entry = (*entries_)[pos_];
-  return Cursor(entries_, pos_ + 1, entry.end, entry.tree->group()->span_close(), depth_ + 1);
+  return Cursor(entries_, pos_ + 1, entry.end, entry.tree->group()->span_close());
 }
 
 // settle() steps into an invisible group from the entry just before its first
@@ -119,7 +132,7 @@ const Group* Cursor::at_invisible_start() const {
 
 Cursor Cursor::enter_invisible() const {
   const auto& entry = (*entries_)[pos_ - 1];
-  return Cursor(entries_, pos_, entry.end, entry.tree->group()->span_close(), depth_ + 1);
+  return Cursor(entries_, pos_, entry.end, entry.tree->group()->span_close());
 }
 
 std::optional<bool> Cursor::invisible_is_type() const {
@@ -139,36 +152,6 @@ Cursor Cursor::after_invisible() const {
   return after;
 }
 
-TokenStream Cursor::tokens_until(const Cursor& end) const {
-  // Works on the entries, so that an invisible group read as a whole is kept
-  // as a group; one read only in part gives the tokens read.
-  const auto& entries = *entries_;
-  auto whole_invisible = [&](std::uint32_t index) {
-    const TokenTree* tree = entries[index].tree;
-    const Group* group = tree != nullptr ? tree->group() : nullptr;
-    return group != nullptr && group->delimiter() == Delimiter::None && entries[index].end < end.pos_;
-  };
-  // settle() stepped into invisible groups that begin here; take them back.
-  std::uint32_t pos = pos_;
-  while (pos > 0 && pos < end.pos_ && whole_invisible(pos - 1) && entries[pos - 1].tree != nullptr) --pos;
-  TokenStream out;
-  while (pos < end.pos_ && pos < end_) {
-    const auto& entry = entries[pos];
-    if (entry.tree == nullptr) {
-      ++pos;  // the end of an invisible group begun before `pos_`
-      continue;
-    }
-    const Group* group = entry.tree->group();
-    if (group != nullptr && group->delimiter() == Delimiter::None && !whole_invisible(pos)) {
-      ++pos;
-      continue;
-    }
-    out.push_back(*entry.tree);
-    pos = group != nullptr ? entry.end + 1 : pos + 1;
-  }
-  return out;
-}
-
 Span Cursor::span() const {
   const TokenTree* tree = peek();
   if (tree == nullptr) return end_span_;
@@ -183,6 +166,11 @@ MacroError Cursor::error(std::string_view message) const {
 
 Status expect_end(const Cursor& cursor) {
   if (!cursor.eof()) return cursor.error("unexpected token");
+  return ok_status();
+}
+
+Status check_depth(const Cursor& cursor, int depth) {
+  if (depth > MAX_NESTING) return MacroError::at(cursor.span(), std::string(NESTING_MESSAGE));
   return ok_status();
 }
 

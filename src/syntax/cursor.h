@@ -13,13 +13,20 @@
 namespace rillo::syntax {
 
 // Nesting deeper than this is refused with NESTING_MESSAGE rather than risking
-// the stack; no hand-written Rust comes near it.
+// the stack; no hand-written Rust comes near it. It is below the trees' bound
+// (MAX_TOKEN_DEPTH, 2048) because the parsers recurse once per level of
+// syntax: bench/stack/run.sh measures about 2.2 to 2.8 KiB a level of nested
+// patterns at -O1 (build.rs's flag for cargo's default proc-macro builds) and
+// 3 to 4.9 KiB at -O0, so 2048 levels would take 5 to 10 of the 8 MiB that
+// rustc and rust-analyzer give an expansion, and 256 levels take at most 1.3.
+// `select!`'s pattern helper answers a pattern past it with a message.
 inline constexpr int MAX_NESTING = 256;
 inline constexpr std::string_view NESTING_MESSAGE = "nesting too deep";
 
-// A flattened view of a stream, which it never changes: one entry per token
-// tree, a group's entry followed by its contents and an end entry. The stream
-// must outlive it.
+// A flattened view of a stream: one entry per token tree, a group's entry
+// followed by its contents and an end entry. The stream must outlive it and
+// is never changed; beside it the entries keep what parses found out about
+// invisible groups (Entry::is_type), filled in as they ask.
 class TokenBuffer {
  public:
   explicit TokenBuffer(const TokenStream& stream);
@@ -37,9 +44,6 @@ class TokenBuffer {
  private:
   std::vector<Entry> entries_;
 };
-
-class Cursor;
-class Parser;
 
 // A position in a TokenBuffer, bounded by the end of the stream or group it
 // reads. Invisible groups are transparent: their tokens read as if they stood
@@ -68,10 +72,14 @@ class Cursor {
   const Group* at_group(Delimiter delimiter) const;
   const Group* at_any_group() const;
 
+  // The next tree when it is that punctuation character, or that non-raw
+  // identifier; the cursor moves past it. Nothing, and no move, otherwise.
+  std::optional<Punct> eat_punct(char ch);
+  std::optional<Ident> eat_keyword(std::string_view word);
+
   // A cursor over the contents of the group that is next (which must be one);
   // its end is reported at the group's closing delimiter.
   Cursor enter_group() const;
-  int depth() const { return depth_; }
 
   // The trees from here up to `end`, a copy of this cursor moved forward
   // within the same scope; a node keeps these as the tokens it was read from.
@@ -108,20 +116,23 @@ class Cursor {
   MacroError error(std::string_view message) const;
 
  private:
-  Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end,
-         Span end_span, int depth);
+  Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end, Span end_span);
   // Steps into invisible groups and out of their ends, so that pos names a
   // real tree or the end of the scope.
   void settle();
+  TokenStream trees_between(std::uint32_t pos, const Cursor& end) const;
 
   const std::vector<TokenBuffer::Entry>* entries_;
   std::uint32_t pos_;
   std::uint32_t end_;
   Span end_span_;
-  int depth_;
 };
 
 // "unexpected token" at the first tree left over, if any.
 Status expect_end(const Cursor& cursor);
+
+// NESTING_MESSAGE at the next token when `depth`, the syntax a parse is
+// inside of, passes MAX_NESTING.
+Status check_depth(const Cursor& cursor, int depth);
 
 }  // namespace rillo::syntax

@@ -1,34 +1,62 @@
 #include "syntax/expr.h"
 
+#include <array>
 #include <string_view>
 #include <vector>
 
+#include "syntax/generics.h"
 #include "syntax/keywords.h"
-#include "syntax/token_scan.h"
+#include "syntax/path.h"
+#include "syntax/pattern.h"
+#include "syntax/ty.h"
 
+// The extent of an expression, read the way the compiler reads an expression
+// fragment: operands and operators in turn, with the type, path and pattern
+// grammars wherever those stand inside (`as T`, `a::<B>`, `let P =`, `|P: T|`).
 namespace rillo::syntax {
 namespace {
 
-// Keywords that may begin an expression (`become` and `yield` as unstable
-// compilers read them).
-constexpr std::string_view EXPR_KEYWORDS[] = {
-    "true",  "false", "if",     "while", "match", "for",      "loop",  "unsafe", "async", "const",
-    "move",  "static", "return", "break", "continue", "yield", "let",  "try",   "become",
+// Operators of several characters, longest first; each is written as one
+// punctuation token per character, joint before the last.
+constexpr std::array<std::string_view, 24> GLUED_OPS = {
+    "<<=", ">>=", "...", "..=", "::", "->", "=>", "==", "!=", "<=", ">=", "&&",
+    "||",  "+=",  "-=",  "*=",  "/=", "%=", "^=", "&=", "|=", "<<", ">>", "..",
 };
 
-bool is_expr_keyword(std::string_view word) {
-  for (std::string_view k : EXPR_KEYWORDS) {
-    if (k == word) return true;
+constexpr std::string_view BINARY_OPS[] = {
+    "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=", "*=", "/=", "%=", "^=", "&=",
+    "|=",  "<<",  ">>", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",  "=",
+};
+
+// The operator at the cursor, its joint characters glued (`<<=`, `..`, `->`);
+// "" when the next tree is not punctuation.
+std::string_view op_at(const Cursor& cursor) {
+  const TokenTree* tree = cursor.peek();
+  if (tree == nullptr || tree->punct() == nullptr) return {};
+  const char& ch = tree->punct()->ch;
+  if (tree->punct()->spacing == Spacing::Joint) {
+    for (std::string_view op : GLUED_OPS) {
+      if (op[0] == ch && cursor.at_joint_puncts(op)) return op;
+    }
   }
-  return is_path_segment_keyword(word);
+  return std::string_view(&ch, 1);
+}
+
+void bump_n(Cursor& cursor, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) cursor.bump();
+}
+
+bool next_is_group(const Cursor& cursor, Delimiter delimiter) {
+  const TokenTree* next = cursor.peek_nth(1);
+  return next != nullptr && next->group() != nullptr && next->group()->delimiter() == delimiter;
 }
 
 enum class State { Operand, After };
 enum class Frame { If, Loop };  // a condition or scrutinee waiting for its `{` body
 
-class Scanner : TokenScan {
+class Scanner {
  public:
-  explicit Scanner(Cursor cursor) : TokenScan(cursor) {}
+  explicit Scanner(Cursor cursor) : begin_(cursor), cursor_(cursor) {}
 
   Result<Expr> run();
   Cursor cursor() const { return cursor_; }
@@ -42,9 +70,17 @@ class Scanner : TokenScan {
   Status keyword_operand(const Ident& ident);
   Status after_operand(bool& done);
   Status path();
+  Status pattern_then(std::string_view word);
+  Status closure_params();
   Status closure_rest();
   Status body_of_frame();
+  void operand_done(bool path = false) {
+    state_ = State::After;
+    after_path_ = path;
+  }
 
+  const Cursor begin_;
+  Cursor cursor_;
   std::vector<Frame> frames_;
   State state_ = State::Operand;
   bool after_path_ = false;  // the operand just read is a path: `{` and `!(` may follow
@@ -66,7 +102,7 @@ Result<Expr> Scanner::run() {
     }
   }
   if (!frames_.empty()) return cursor_.error("expected curly braces");
-  return Expr(std::move(out_));
+  return Expr(begin_.tokens_until(cursor_));
 }
 
 // Reads what may start an operand; leaves the state at After once an operand
@@ -75,9 +111,9 @@ Status Scanner::operand() {
   const TokenTree* tree = cursor_.peek();
   if (tree == nullptr) return cursor_.error("expected expression");
   after_path_ = false;
-  if (tree->group() != nullptr || tree->literal() != nullptr) {
-    take();
-    state_ = State::After;
+  if (tree->group() != nullptr || tree->literal() != nullptr || cursor_.at_keyword("_")) {
+    cursor_.bump();
+    operand_done();
     return ok_status();
   }
   if (const Ident* ident = tree->ident()) {
@@ -87,43 +123,36 @@ Status Scanner::operand() {
   std::string_view op = op_at(cursor_);
   if (op == "::" || op == "<" || op == "<<") return path();
   if (op == "-" || op == "!" || op == "*") {
-    take();
+    cursor_.bump();
     return ok_status();
   }
   if (op == "&" || op == "&&") {
-    take_n(op.size());
-    if (cursor_.at_keyword("mut")) {
-      take();
-    } else if (cursor_.at_keyword("raw") && cursor_.peek_nth(1) != nullptr &&
-               (is_keyword(*cursor_.peek_nth(1), "const") || is_keyword(*cursor_.peek_nth(1), "mut"))) {
-      take_n(2);
+    bump_n(cursor_, op.size());
+    if (cursor_.at_keyword("raw") && cursor_.peek_nth(1) != nullptr &&
+        (is_keyword(*cursor_.peek_nth(1), "const") || is_keyword(*cursor_.peek_nth(1), "mut"))) {
+      bump_n(cursor_, 2);
+    } else {
+      cursor_.eat_keyword("mut");
     }
     return ok_status();
   }
   if (op == "||") {
-    take_n(2);
+    bump_n(cursor_, 2);
     return closure_rest();
   }
-  if (op == "|") {
-    take();
-    RILLO_TRY(skip_until([](const Cursor& c) { return c.at_punct('|'); }, "expected `|`"));
-    take();
-    return closure_rest();
-  }
+  if (op == "|") return closure_params();
   if (op == ".." || op == "..=" || op == "...") {
-    take_n(op.size());
-    if (op == ".." && !value_follows()) state_ = State::After;
+    bump_n(cursor_, op.size());
+    if (op == ".." && !value_follows()) operand_done();
     return ok_status();
   }
-  if (op == "'" && at_label(cursor_)) {
-    take_n(2);
-    if (!cursor_.at_punct(':')) return cursor_.error("expected `:`");
-    take();
+  if (at_lifetime(cursor_)) {  // a label
+    RILLO_TRY(skip_lifetime(cursor_));
+    if (!cursor_.eat_punct(':')) return cursor_.error("expected `:`");
     return ok_status();
   }
-  if (op == "#" && cursor_.peek_nth(1) != nullptr && cursor_.peek_nth(1)->group() != nullptr &&
-      cursor_.peek_nth(1)->group()->delimiter() == Delimiter::Bracket) {
-    take_n(2);  // an outer attribute on the expression that follows
+  if (op == "#" && next_is_group(cursor_, Delimiter::Bracket)) {
+    bump_n(cursor_, 2);  // an outer attribute on the expression that follows
     return ok_status();
   }
   return cursor_.error("expected expression");
@@ -132,48 +161,44 @@ Status Scanner::operand() {
 Status Scanner::keyword_operand(const Ident& ident) {
   const std::string& word = ident.text;
   if (word == "true" || word == "false") {
-    take();
-    state_ = State::After;
+    cursor_.bump();
+    operand_done();
     return ok_status();
   }
   if (word == "if" || word == "while" || word == "match") {
-    take();
+    cursor_.bump();
     return push_frame(word == "if" ? Frame::If : Frame::Loop);
   }
-  if (word == "let") {
-    take();
-    RILLO_TRY(skip_until([](const Cursor& c) { return op_at(c) == "="; }, "expected `=`"));
-    take();
-    return ok_status();
-  }
+  if (word == "let") return pattern_then("=");
   if (word == "for") {
-    take();
-    if (cursor_.at_punct('<')) return skip_angles();  // `for<'a> |x: &'a u8| …`
-    RILLO_TRY(skip_until([](const Cursor& c) { return c.at_keyword("in"); }, "expected `in`"));
-    take();
+    if (cursor_.peek_nth(1) != nullptr && is_punct(*cursor_.peek_nth(1), '<')) {
+      return skip_for_lifetimes(cursor_, 0);  // `for<'a> |x: &'a u8| …`
+    }
+    RILLO_TRY(pattern_then("in"));
     return push_frame(Frame::Loop);
   }
   if (word == "loop" || word == "unsafe" || word == "const" || word == "try" || word == "async") {
-    const TokenTree* next = cursor_.peek_nth(1);
-    bool block_follows = next != nullptr && next->group() != nullptr && next->group()->delimiter() == Delimiter::Brace;
+    bool block_follows = next_is_group(cursor_, Delimiter::Brace);
     if (word == "try" && !block_follows) return path();  // `try!(…)` and the name `try` of the 2015 edition
-    take();
-    if (word == "async" && cursor_.at_keyword("move")) take();
-    if (word == "async" && (cursor_.at_punct('|'))) return ok_status();
+    cursor_.bump();
+    if (word == "async") {
+      cursor_.eat_keyword("move");
+      if (cursor_.at_punct('|')) return ok_status();
+    }
     if (!at_body()) return cursor_.error("expected curly braces");
-    take();
-    state_ = State::After;
+    cursor_.bump();
+    operand_done();
     return ok_status();
   }
   if (word == "move" || word == "static") {
-    take();
-    if (word == "static" && cursor_.at_keyword("move")) take();
+    cursor_.bump();
+    if (word == "static") cursor_.eat_keyword("move");
     if (!cursor_.at_punct('|')) return cursor_.error("expected `|`");
     return ok_status();
   }
   if (word == "return" || word == "break" || word == "continue" || word == "yield" || word == "become") {
-    take();
-    if ((word == "break" || word == "continue") && at_label(cursor_)) take_n(2);
+    cursor_.bump();
+    if ((word == "break" || word == "continue") && at_lifetime(cursor_)) RILLO_TRY(skip_lifetime(cursor_));
     state_ = word != "continue" && value_follows() ? State::Operand : State::After;
     return ok_status();
   }
@@ -182,40 +207,49 @@ Status Scanner::keyword_operand(const Ident& ident) {
 
 // A path in expression position: `a::b`, `::a`, `<T as Tr>::f`, `f::<A, B>`.
 Status Scanner::path() {
-  if (cursor_.at_punct('<')) {
-    RILLO_TRY(skip_angles());
-    if (!cursor_.at_joint_puncts("::")) return cursor_.error("expected `::`");
-  } else if (cursor_.at_joint_puncts("::")) {
-    take_n(2);
-    if (cursor_.at_ident() == nullptr) return cursor_.error("expected identifier");
-    take();
+  if (cursor_.at_keyword("try")) {  // not a segment the path grammar takes
+    cursor_.bump();
+    RILLO_TRY(skip_path_rest(cursor_, PathStyle::Expr, 0, nullptr));
   } else {
-    take();
+    RILLO_TRY(skip_path(cursor_, PathStyle::Expr, 0, nullptr));
   }
-  while (cursor_.at_joint_puncts("::")) {
-    const TokenTree* next = cursor_.peek_nth(2);
-    if (next != nullptr && is_punct(*next, '<')) {
-      take_n(2);
-      RILLO_TRY(skip_angles());
-    } else if (next != nullptr && next->ident() != nullptr) {
-      take_n(3);
-    } else {
-      take_n(2);
-      return cursor_.error("expected path segment after `::`");
-    }
-  }
-  state_ = State::After;
-  after_path_ = true;
+  operand_done(true);
   return ok_status();
+}
+
+// `let` or `for`, the pattern after it, and the word that must follow.
+Status Scanner::pattern_then(std::string_view word) {
+  cursor_.bump();
+  RILLO_TRY(parse_pattern(cursor_));
+  bool found = word == "=" ? op_at(cursor_) == "=" : cursor_.at_keyword(word);
+  if (!found) return cursor_.error("expected `" + std::string(word) + "`");
+  cursor_.bump();
+  return ok_status();
+}
+
+// `|` patterns, each with an optional type, `|`, then the rest of the closure.
+Status Scanner::closure_params() {
+  cursor_.bump();
+  while (!cursor_.eat_punct('|')) {
+    RILLO_TRY(skip_outer_attributes(cursor_));
+    RILLO_TRY(parse_pattern_no_top_alt(cursor_));
+    if (at_lone_colon(cursor_)) {
+      cursor_.bump();
+      RILLO_TRY(skip_type(cursor_, 0, true));
+    }
+    if (!cursor_.eat_punct(',') && !cursor_.at_punct('|')) return cursor_.error("expected `|`");
+  }
+  return closure_rest();
 }
 
 // After a closure's parameters: `-> T { … }`, or a body expression.
 Status Scanner::closure_rest() {
   if (op_at(cursor_) != "->") return ok_status();
-  take_n(2);
-  RILLO_TRY(skip_until([](const Cursor& c) { return c.at_group(Delimiter::Brace) != nullptr; }, "expected curly braces"));
-  take();
-  state_ = State::After;
+  bump_n(cursor_, 2);
+  RILLO_TRY(skip_type(cursor_, 0, true));
+  if (!at_body()) return cursor_.error("expected curly braces");
+  cursor_.bump();
+  operand_done();
   return ok_status();
 }
 
@@ -235,16 +269,16 @@ Status Scanner::after_operand(bool& done) {
         return ok_status();
       }
     }
-    take();  // a call, an index, or a struct literal's fields
+    cursor_.bump();  // a call, an index, or a struct literal's fields
     return ok_status();
   }
   if (tree->ident() != nullptr) {
-    if (!cursor_.at_keyword("as")) {
+    if (!cursor_.eat_keyword("as")) {
       done = true;
       return ok_status();
     }
-    take();
-    return cast_type();
+    // Bounds (`dyn A + B`) are not read: after a cast a `+` is an addition.
+    return skip_type(cursor_, 0, false);
   }
   if (tree->literal() != nullptr) {
     done = true;
@@ -252,36 +286,32 @@ Status Scanner::after_operand(bool& done) {
   }
   std::string_view op = op_at(cursor_);
   if (op == "?") {
-    take();
+    cursor_.bump();
     return ok_status();
   }
   if (op == ".") {
-    take();
+    cursor_.bump();
     if (cursor_.at_ident() == nullptr && cursor_.at_literal() == nullptr) return cursor_.error("expected identifier");
-    take();
+    cursor_.bump();
     if (cursor_.at_joint_puncts("::") && cursor_.peek_nth(2) != nullptr && is_punct(*cursor_.peek_nth(2), '<')) {
-      take_n(2);
-      return skip_angles();
+      bump_n(cursor_, 2);
+      return skip_generic_args(cursor_, 0);
     }
     return ok_status();
   }
   if (op == "!" && after_path && cursor_.peek_nth(1) != nullptr && cursor_.peek_nth(1)->group() != nullptr) {
-    take_n(2);  // a macro call
+    bump_n(cursor_, 2);  // a macro call
     return ok_status();
   }
   if (op == ".." || op == "..=" || op == "...") {
-    take_n(op.size());
+    bump_n(cursor_, op.size());
     if (op == ".." && !value_follows()) return ok_status();
     state_ = State::Operand;
     return ok_status();
   }
-  static constexpr std::string_view BINARY_OPS[] = {
-      "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=", "*=", "/=", "%=", "^=", "&=",
-      "|=",  "<<",  ">>", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",  "=",
-  };
   for (std::string_view binary : BINARY_OPS) {
     if (op == binary) {
-      take_n(op.size());
+      bump_n(cursor_, op.size());
       state_ = State::Operand;
       return ok_status();
     }
@@ -294,23 +324,20 @@ Status Scanner::after_operand(bool& done) {
 Status Scanner::body_of_frame() {
   Frame frame = frames_.back();
   frames_.pop_back();
-  take();
-  if (frame != Frame::If || !cursor_.at_keyword("else")) return ok_status();
-  take();
+  cursor_.bump();
+  if (frame != Frame::If || !cursor_.eat_keyword("else")) return ok_status();
   if (cursor_.at_keyword("if")) {
     state_ = State::Operand;
     return ok_status();
   }
   if (!at_body()) return cursor_.error("expected curly braces");
-  take();
+  cursor_.bump();
   return ok_status();
 }
 
 }  // namespace
 
-Expr::Expr(TokenStream tokens) : tokens_(std::move(tokens)) {
-  if (tokens_.size() == 1 && Lit::is_literal(tokens_[0])) lit_.emplace(tokens_[0]);
-}
+Expr::Expr(TokenStream tokens) : tokens_(std::move(tokens)), lit_(Lit::of(tokens_)) {}
 
 bool can_begin_expr(const Cursor& cursor) {
   const TokenTree* tree = cursor.peek();

@@ -16,7 +16,8 @@ class Expr {
   explicit Expr(TokenStream tokens);
 
   const TokenStream& tokens() const { return tokens_; }
-  // The literal when the expression is exactly one literal, else null.
+  // The literal when the expression is exactly one literal (a negative
+  // number included, see Lit::of), else null.
   const Lit* lit() const { return lit_ ? &*lit_ : nullptr; }
 
   void to_tokens(TokenStream& out) const { out.append(tokens_); }

@@ -67,7 +67,7 @@ LitKind classify(std::string_view text) {
   if (starts_with(text, "b'")) return LitKind::Byte;
   if (text[0] == '\'') return LitKind::Char;
   if (is_digit(text[0])) return split_number(text).is_float ? LitKind::Float : LitKind::Int;
-  // A negative number made as one token by another macro (`-1i32`).
+  // A negative number (`-1i32`): one token, or `-` and a number joined by Lit::of.
   if (text[0] == '-' && text.size() > 1 && is_digit(text[1])) return classify(text.substr(1));
   return LitKind::Unclassified;
 }
@@ -104,9 +104,45 @@ bool Lit::is_literal(const TokenTree& tree) {
 Lit::Lit(const TokenTree& tree)
     : token_(tree), kind_(tree.literal() != nullptr ? classify(tree.literal()->text) : LitKind::Bool) {}
 
+Lit::Lit(const Punct& minus, const TokenTree& number)
+    : minus_(minus), token_(number), negative_text_("-" + number.literal()->text), kind_(classify(negative_text_)) {}
+
+namespace {
+
+bool is_invisible(const TokenTree& tree) { return tree.group() != nullptr && tree.group()->delimiter() == Delimiter::None; }
+
+// A fragment that a declarative macro substituted (`$v:literal`) is read
+// through, as parses read it.
+const TokenTree& through_invisible(const TokenTree& tree) {
+  const TokenTree* inner = &tree;
+  while (is_invisible(*inner) && inner->group()->stream().size() == 1) inner = &inner->group()->stream()[0];
+  return *inner;
+}
+
+}  // namespace
+
+std::optional<Lit> Lit::of(const TokenStream& tokens) {
+  const TokenStream* visible = &tokens;
+  while (visible->size() == 1 && is_invisible((*visible)[0])) visible = &(*visible)[0].group()->stream();
+  if (visible->size() == 1 && is_literal((*visible)[0])) return Lit((*visible)[0]);
+  if (visible->size() != 2) return std::nullopt;
+  const TokenTree& minus = through_invisible((*visible)[0]);
+  const TokenTree& number = through_invisible((*visible)[1]);
+  if (!is_punct(minus, '-') || number.literal() == nullptr) return std::nullopt;
+  LitKind kind = classify(number.literal()->text);
+  if (kind != LitKind::Int && kind != LitKind::Float) return std::nullopt;
+  return Lit(*minus.punct(), number);
+}
+
 const std::string& Lit::text() const {
+  if (minus_) return negative_text_;
   if (const Literal* literal = token_.literal()) return literal->text;
   return token_.ident()->text;
+}
+
+void Lit::to_tokens(TokenStream& out) const {
+  if (minus_) out.push_back(*minus_);
+  out.push_back(token_);
 }
 
 std::string_view Lit::suffix() const {
@@ -151,6 +187,8 @@ Result<std::uint64_t> Lit::int_value() const {
   if (!any) return MacroError::at(span(), "cannot parse integer from empty string");
   return value;
 }
+
+bool is_string_literal(const Literal& literal) { return classify(literal.text) == LitKind::Str; }
 
 Result<Lit> parse_lit(Cursor& cursor) {
   const TokenTree* tree = cursor.peek();

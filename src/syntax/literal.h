@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,17 +15,24 @@ namespace rillo::syntax {
 // such as C strings (`c"…"`) and anything else the lexer lets through.
 enum class LitKind : std::uint8_t { Str, ByteStr, Byte, Char, Int, Float, Bool, Unclassified };
 
-// One literal as written: a Literal token, or the identifier `true`/`false`.
+// One literal as written: a Literal token, the identifier `true`/`false`, or
+// a negative number, `-` and a number literal.
 class Lit {
  public:
   // True for a Literal token and for the identifiers `true` and `false`.
   static bool is_literal(const TokenTree& tree);
   // Precondition: is_literal(tree).
   explicit Lit(const TokenTree& tree);
+  // The literal that `tokens` are exactly, if any. A negative number counts:
+  // the compiler hands a negative literal token that another macro built
+  // (`Literal::i64_unsuffixed(-2)`) to the next macro as `-` and the number.
+  static std::optional<Lit> of(const TokenStream& tokens);
 
   LitKind kind() const { return kind_; }
-  Span span() const { return token_.span(); }
-  // The source text, prefix and suffix included (`true` for a boolean).
+  // The token's span; for a negative number, the span of its `-`.
+  Span span() const { return minus_ ? minus_->span : token_.span(); }
+  // The source text, prefix and suffix included (`true` for a boolean, `-2`
+  // for a negative number).
   const std::string& text() const;
   // The suffix after a number or a quoted form (`u8` in `4u8`), else empty.
   std::string_view suffix() const;
@@ -36,12 +44,19 @@ class Lit {
   // An integer literal's value in any radix, `_` and suffix ignored.
   Result<std::uint64_t> int_value() const;
 
-  void to_tokens(TokenStream& out) const { out.push_back(token_); }
+  void to_tokens(TokenStream& out) const;
 
  private:
+  Lit(const Punct& minus, const TokenTree& number);
+
+  std::optional<Punct> minus_;
   TokenTree token_;
+  std::string negative_text_;  // `-` and the number's text, when minus_ is set
   LitKind kind_;
 };
+
+// A string literal token, plain or raw (the ABI of `extern "C"`).
+bool is_string_literal(const Literal& literal);
 
 // A literal at the cursor, which moves past it; else "expected literal".
 Result<Lit> parse_lit(Cursor& cursor);

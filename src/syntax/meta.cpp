@@ -27,9 +27,7 @@ Result<Meta> parse_meta_rest(Cursor& cursor, Path path, ParseValue parse_value) 
     meta.kind = MetaKind::NameValue;
     meta.eq = *cursor.peek()->punct();
     cursor.bump();
-    auto value = parse_value(cursor);
-    if (!value) return std::move(value).error();
-    meta.value = std::move(*value);
+    RILLO_TRY_ASSIGN(meta.value, parse_value(cursor));
   }
   return meta;
 }
@@ -72,9 +70,8 @@ Result<Path> parse_mod_path(Cursor& cursor, bool any_word) {
 }
 
 Result<Meta> parse_meta(Cursor& cursor) {
-  auto path = parse_mod_path(cursor);
-  if (!path) return std::move(path).error();
-  return parse_meta_rest(cursor, std::move(*path), [](Cursor& c) -> Result<Expr> {
+  RILLO_TRY_ASSIGN(Path path, parse_mod_path(cursor));
+  return parse_meta_rest(cursor, std::move(path), [](Cursor& c) -> Result<Expr> {
     const TokenTree* next = c.peek_nth(1);
     if (c.at_punct('#') && next != nullptr && next->group() != nullptr &&
         next->group()->delimiter() == Delimiter::Bracket) {
@@ -89,9 +86,8 @@ Result<std::vector<Meta>> parse_meta_list(const TokenStream& args) {
   Cursor cursor(buffer);
   std::vector<Meta> items;
   while (!cursor.eof()) {
-    auto meta = parse_meta(cursor);
-    if (!meta) return std::move(meta).error();
-    items.push_back(std::move(*meta));
+    RILLO_TRY_ASSIGN(Meta meta, parse_meta(cursor));
+    items.push_back(std::move(meta));
     if (cursor.eof()) break;
     if (!cursor.at_punct(',')) return cursor.error("expected `,`");
     cursor.bump();
@@ -100,9 +96,8 @@ Result<std::vector<Meta>> parse_meta_list(const TokenStream& args) {
 }
 
 Result<Meta> parse_attribute_meta(Cursor& cursor) {
-  auto path = parse_mod_path(cursor, true);
-  if (!path) return std::move(path).error();
-  return parse_meta_rest(cursor, std::move(*path), [](Cursor& c) -> Result<Expr> {
+  RILLO_TRY_ASSIGN(Path path, parse_mod_path(cursor, true));
+  return parse_meta_rest(cursor, std::move(path), [](Cursor& c) -> Result<Expr> {
     if (!can_begin_expr(c)) return c.error("expected expression");
     TokenStream tokens;
     while (!c.eof()) take(c, tokens);

@@ -55,7 +55,8 @@ Status skip_parenthesized_args(Cursor& cursor, int depth) {
 Status skip_segment_args(Cursor& cursor, PathStyle style, int depth, bool& has_generics) {
   if (style == PathStyle::Mod) return ok_status();
   if (style == PathStyle::Type) {
-    if (cursor.at_punct('<')) {
+    // `<=` is a comparison after the type of a cast (`x as u8 <= y`).
+    if (cursor.at_punct('<') && !cursor.at_joint_puncts("<=")) {
       has_generics = true;
       return skip_generic_args(cursor, depth);
     }
@@ -82,9 +83,8 @@ Status skip_segment_args(Cursor& cursor, PathStyle style, int depth, bool& has_g
 
 Status skip_segments(Cursor& cursor, PathStyle style, int depth, Path* shape) {
   while (true) {
-    auto ident = read_segment_ident(cursor);
-    if (!ident) return std::move(ident).error();
-    PathSegment segment{std::move(*ident)};
+    RILLO_TRY_ASSIGN(Ident ident, read_segment_ident(cursor));
+    PathSegment segment{std::move(ident)};
     RILLO_TRY(skip_segment_args(cursor, style, depth, segment.has_generics));
     if (shape != nullptr) shape->segments.push_back(std::move(segment));
     if (!at_path_sep(cursor)) return ok_status();
@@ -187,10 +187,10 @@ Status skip_path_rest(Cursor& cursor, PathStyle style, int depth, Path* shape) {
   return skip_segments(cursor, style, depth, shape);
 }
 
-Result<Path> parse_path(Cursor& cursor, PathStyle style) {
+Result<Path> parse_path(Cursor& cursor, PathStyle style, int depth) {
   Cursor ahead = cursor;
   Path path;
-  RILLO_TRY(skip_path(ahead, style, 0, &path));
+  RILLO_TRY(skip_path(ahead, style, depth, &path));
   path.tokens = cursor.tokens_until(ahead);
   cursor = ahead;
   return path;

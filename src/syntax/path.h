@@ -36,9 +36,9 @@ struct Path {
   void to_tokens(TokenStream& out) const { out.append(tokens); }
 };
 
-// A path at the cursor, in the given style; the cursor moves past it on
-// success only.
-Result<Path> parse_path(Cursor& cursor, PathStyle style);
+// A path at the cursor, in the given style, nested `depth` levels deep; the
+// cursor moves past it on success only.
+Result<Path> parse_path(Cursor& cursor, PathStyle style, int depth = 0);
 
 // Moves past a path nested `depth` levels deep inside other syntax, without
 // copying its tokens; fills `shape` (segments, flags, not `tokens`) when given.

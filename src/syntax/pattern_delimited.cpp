@@ -7,45 +7,41 @@ namespace {
 
 // Patterns separated by commas up to the end of the group, a trailing comma
 // allowed.
-Result<PatList> list(Cursor inner, Depth depth) {
+Result<PatList> list(Cursor inner, int depth) {
   PatList list;
   while (!inner.eof()) {
-    Result<Pat> elem = multi(inner, depth);
-    if (!elem) return std::move(elem).error();
-    list.elems.push_back(std::move(elem).value());
+    RILLO_TRY_ASSIGN(Pat elem, multi(inner, depth));
+    list.elems.push_back(std::move(elem));
     if (inner.eof()) break;
-    if (!inner.at_punct(',')) return inner.error("expected `,`");
-    list.commas.push_back(*inner.peek()->punct());
-    inner.bump();
+    std::optional<Punct> comma = inner.eat_punct(',');
+    if (!comma) return inner.error("expected `,`");
+    list.commas.push_back(*comma);
   }
   return list;
 }
 
 // The group at the cursor, its spans and its elements; the cursor moves past it.
-Result<std::pair<DelimSpan, PatList>> group_list(Cursor& cursor, Depth depth) {
+Result<std::pair<DelimSpan, PatList>> group_list(Cursor& cursor, int depth) {
   DelimSpan spans = DelimSpan::of(*cursor.at_any_group());
-  Result<PatList> elems = list(cursor.enter_group(), depth);
-  if (!elems) return std::move(elems).error();
+  RILLO_TRY_ASSIGN(PatList elems, list(cursor.enter_group(), depth));
   cursor.bump();
-  return std::pair{spans, std::move(elems).value()};
+  return std::pair{spans, std::move(elems)};
 }
 
 }  // namespace
 
-Result<Pat> tuple_or_paren(Cursor& cursor, Depth depth) {
-  auto group = group_list(cursor, depth);
-  if (!group) return std::move(group).error();
-  auto [paren, elems] = std::move(group).value();
+Result<Pat> tuple_or_paren(Cursor& cursor, int depth) {
+  RILLO_TRY_ASSIGN(auto group, group_list(cursor, depth));
+  auto [paren, elems] = std::move(group);
   if (elems.elems.size() == 1 && elems.commas.empty() && elems.elems[0].get<PatRest>() == nullptr) {
     return Pat(PatParen{paren, std::make_unique<Pat>(std::move(elems.elems[0]))});
   }
   return Pat(PatTuple{paren, std::move(elems)});
 }
 
-Result<Pat> slice(Cursor& cursor, Depth depth) {
-  auto group = group_list(cursor, depth);
-  if (!group) return std::move(group).error();
-  auto [bracket, elems] = std::move(group).value();
+Result<Pat> slice(Cursor& cursor, int depth) {
+  RILLO_TRY_ASSIGN(auto group, group_list(cursor, depth));
+  auto [bracket, elems] = std::move(group);
   // `[a..]` would read as a range where a rest binding may have been meant.
   for (const Pat& elem : elems.elems) {
     const PatRange* range = elem.get<PatRange>();
@@ -56,10 +52,9 @@ Result<Pat> slice(Cursor& cursor, Depth depth) {
   return Pat(PatSlice{bracket, std::move(elems)});
 }
 
-Result<Pat> tuple_struct(Cursor& cursor, Path path, Depth depth) {
-  auto group = group_list(cursor, depth);
-  if (!group) return std::move(group).error();
-  auto [paren, elems] = std::move(group).value();
+Result<Pat> tuple_struct(Cursor& cursor, Path path, int depth) {
+  RILLO_TRY_ASSIGN(auto group, group_list(cursor, depth));
+  auto [paren, elems] = std::move(group);
   return Pat(PatTupleStruct{std::move(path), paren, std::move(elems)});
 }
 

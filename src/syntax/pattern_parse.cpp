@@ -9,73 +9,60 @@
 namespace rillo::syntax::pattern_rules {
 
 void binding_mode(Cursor& cursor, PatIdent& pat) {
-  if (cursor.at_keyword("ref")) {
-    pat.by_ref = *cursor.at_ident();
-    cursor.bump();
-  }
-  if (cursor.at_keyword("mut")) {
-    pat.mutability = *cursor.at_ident();
-    cursor.bump();
-  }
+  pat.by_ref = cursor.eat_keyword("ref");
+  pat.mutability = cursor.eat_keyword("mut");
 }
 
 namespace {
 
+// The rules below are kept out of single(), so that its frame, which every
+// level of nesting holds, carries none of their locals.
+
 // `ref`? `mut`? IDENT (`@` PatternNoTopAlt)?, at the first of these tokens.
-Result<Pat> ident_pattern(Cursor& cursor, Depth depth) {
+[[gnu::noinline]] Result<Pat> ident_pattern(Cursor& cursor, int depth) {
   PatIdent pat;
   binding_mode(cursor, pat);
   const Ident* ident = cursor.at_ident();
   if (ident == nullptr || is_reserved_word(*ident)) return cursor.error("expected identifier");
   pat.ident = *ident;
   cursor.bump();
-  if (cursor.at_punct('@')) {
-    pat.at = *cursor.peek()->punct();
-    cursor.bump();
-    Result<Pat> sub = single(cursor, depth);
-    if (!sub) return std::move(sub).error();
-    pat.subpat = std::make_unique<Pat>(std::move(sub).value());
+  pat.at = cursor.eat_punct('@');
+  if (pat.at) {
+    RILLO_TRY_ASSIGN(Pat sub, single(cursor, depth));
+    pat.subpat = std::make_unique<Pat>(std::move(sub));
   }
   return Pat(std::move(pat));
 }
 
 // `&` `mut`? PatternWithoutModernRange.
-Result<Pat> reference(Cursor& cursor, Depth depth) {
-  PatReference pat{*cursor.peek()->punct(), std::nullopt, nullptr};
-  cursor.bump();
-  if (cursor.at_keyword("mut")) {
-    pat.mutability = *cursor.at_ident();
-    cursor.bump();
-  }
-  Result<Pat> inner = single(cursor, depth);
-  if (!inner) return std::move(inner).error();
+[[gnu::noinline]] Result<Pat> reference(Cursor& cursor, int depth) {
+  PatReference pat{*cursor.eat_punct('&'), std::nullopt, nullptr};
+  pat.mutability = cursor.eat_keyword("mut");
+  RILLO_TRY_ASSIGN(Pat inner, single(cursor, depth));
   // `&0..=5` could mean `&(0..=5)` or `(&0)..=5`; only the obsolete `...`
   // binds tighter than `&`.
-  const PatRange* range = inner->get<PatRange>();
+  const PatRange* range = inner.get<PatRange>();
   if (range != nullptr && !range->is_obsolete()) {
     return MacroError::at(range->limits[0].span, "the range pattern here has ambiguous interpretation");
   }
-  pat.pat = std::make_unique<Pat>(std::move(inner).value());
+  pat.pat = std::make_unique<Pat>(std::move(inner));
   return Pat(std::move(pat));
 }
 
 // `box` PatternNoTopAlt, kept as it stood.
-Result<Pat> box_pattern(Cursor& cursor, Depth depth) {
+[[gnu::noinline]] Result<Pat> box_pattern(Cursor& cursor, int depth) {
   const Cursor begin = cursor;
   cursor.bump();
-  const bool outermost = !depth.in_verbatim;
-  depth.in_verbatim = true;
-  Result<Pat> inner = single(cursor, depth);
-  if (!inner) return std::move(inner).error();
-  return Pat(PatVerbatim{outermost ? begin.verbatim_until(cursor) : TokenStream()});
+  RILLO_TRY(single(cursor, depth));
+  return Pat(PatVerbatim{begin.verbatim_until(cursor)});
 }
 
 // `const` `{ … }`
-Result<Pat> const_block(Cursor& cursor, Depth depth) {
+[[gnu::noinline]] Result<Pat> const_block(Cursor& cursor, int depth) {
   const Cursor begin = cursor;
   cursor.bump();
   if (cursor.at_group(Delimiter::Brace) == nullptr) return cursor.error("expected `{`");
-  RILLO_TRY(check_nesting(*cursor.peek(), depth.level));
+  RILLO_TRY(check_nesting(*cursor.peek(), depth));
   cursor.bump();
   return Pat(PatConst{begin.verbatim_until(cursor)});
 }
@@ -93,27 +80,24 @@ bool binds_identifier(const Cursor& cursor) {
 
 // A path, then what the path leads: a macro invocation, a tuple struct or
 // struct pattern, a range with the path as lower bound, or the path alone.
-Result<Pat> path_led(Cursor& cursor, Depth depth) {
+[[gnu::noinline]] Result<Pat> path_led(Cursor& cursor, int depth) {
   const Cursor begin = cursor;
-  Result<Path> path = path_at(cursor, depth);
-  if (!path) return std::move(path).error();
-  if (cursor.at_punct('!') && !path->qself) {
+  RILLO_TRY_ASSIGN(Path path, path_at(cursor, depth));
+  if (cursor.at_punct('!') && !path.qself) {
     Cursor group = cursor;
     group.bump();
     const Group* body = group.at_any_group();
     if (body != nullptr && body->delimiter() != Delimiter::None) {
-      RILLO_TRY(check_nesting(*group.peek(), depth.level));
+      RILLO_TRY(check_nesting(*group.peek(), depth));
       group.bump();
       cursor = group;
       return Pat(PatMacro{begin.verbatim_until(cursor)});
     }
   }
-  if (cursor.at_group(Delimiter::Parenthesis)) return tuple_struct(cursor, std::move(path).value(), depth);
-  if (cursor.at_group(Delimiter::Brace)) return struct_pattern(cursor, std::move(path).value(), depth);
-  if (at_range_op(cursor)) {
-    return range_from(cursor, std::make_unique<Pat>(PatPath{std::move(path).value()}), depth);
-  }
-  return Pat(PatPath{std::move(path).value()});
+  if (cursor.at_group(Delimiter::Parenthesis)) return tuple_struct(cursor, std::move(path), depth);
+  if (cursor.at_group(Delimiter::Brace)) return struct_pattern(cursor, std::move(path), depth);
+  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(PatPath{std::move(path)}), depth);
+  return Pat(PatPath{std::move(path)});
 }
 
 bool at_path_led_start(const Cursor& cursor) {
@@ -121,16 +105,26 @@ bool at_path_led_start(const Cursor& cursor) {
   return cursor.at_joint_puncts("::") || cursor.at_punct('<');
 }
 
+// The rest of an or-pattern once `|` stands after `first` (or before the
+// first alternative, when `first` is empty).
+[[gnu::noinline]] Result<Pat> alternatives(Cursor& cursor, std::optional<Pat> first, int depth) {
+  PatOr pat;
+  if (!first) {
+    pat.leading_vert = cursor.eat_punct('|');
+    RILLO_TRY_ASSIGN(first, single(cursor, depth));
+  }
+  pat.cases.push_back(std::move(*first));
+  while (std::optional<Punct> vert = cursor.eat_punct('|')) {
+    pat.verts.push_back(*vert);
+    RILLO_TRY_ASSIGN(Pat next, single(cursor, depth));
+    pat.cases.push_back(std::move(next));
+  }
+  return Pat(std::move(pat));
+}
+
 }  // namespace
 
-Result<Path> path_at(Cursor& cursor, Depth depth) {
-  Cursor ahead = cursor;
-  Path path;
-  RILLO_TRY(skip_path(ahead, PathStyle::Expr, depth.level, &path));
-  path.tokens = cursor.tokens_until(ahead);
-  cursor = ahead;
-  return path;
-}
+Result<Path> path_at(Cursor& cursor, int depth) { return parse_path(cursor, PathStyle::Expr, depth); }
 
 bool is_reserved_word(const Ident& ident) {
   if (ident.raw) return false;
@@ -153,16 +147,12 @@ Status check_nesting(const TokenTree& tree, int depth) {
   return MacroError::at(group->span_open(), std::string(NESTING_MESSAGE));
 }
 
-Result<Pat> single(Cursor& cursor, Depth depth) {
-  if (++depth.level > MAX_NESTING) return cursor.error(NESTING_MESSAGE);
+Result<Pat> single(Cursor& cursor, int depth) {
+  RILLO_TRY(check_depth(cursor, ++depth));
   const TokenTree* tree = cursor.peek();
   if (tree == nullptr) return cursor.error("expected pattern");
   if (const Ident* ident = tree->ident(); ident != nullptr && !ident->raw) {
-    if (ident->text == "_") {
-      Ident underscore = *ident;
-      cursor.bump();
-      return Pat(PatWild{std::move(underscore)});
-    }
+    if (ident->text == "_") return Pat(PatWild{*cursor.eat_keyword("_")});
     if (ident->text == "ref" || ident->text == "mut") return ident_pattern(cursor, depth);
     if (ident->text == "box") return box_pattern(cursor, depth);
     if (ident->text == "const") return const_block(cursor, depth);
@@ -178,32 +168,19 @@ Result<Pat> single(Cursor& cursor, Depth depth) {
   return cursor.error("expected pattern");
 }
 
-Result<Pat> multi(Cursor& cursor, Depth depth) {
-  PatOr pat;
-  if (cursor.at_punct('|')) {
-    pat.leading_vert = *cursor.peek()->punct();
-    cursor.bump();
-  }
+Result<Pat> multi(Cursor& cursor, int depth) {
+  if (cursor.at_punct('|')) return alternatives(cursor, std::nullopt, depth);
   Result<Pat> first = single(cursor, depth);
-  if (!first) return std::move(first).error();
-  if (!pat.leading_vert && !cursor.at_punct('|')) return first;
-  pat.cases.push_back(std::move(first).value());
-  while (cursor.at_punct('|')) {
-    pat.verts.push_back(*cursor.peek()->punct());
-    cursor.bump();
-    Result<Pat> next = single(cursor, depth);
-    if (!next) return std::move(next).error();
-    pat.cases.push_back(std::move(next).value());
-  }
-  return Pat(std::move(pat));
+  if (!first || !cursor.at_punct('|')) return first;
+  return alternatives(cursor, std::move(first).value(), depth);
 }
 
 }  // namespace rillo::syntax::pattern_rules
 
 namespace rillo::syntax {
 
-Result<Pat> parse_pattern_no_top_alt(Cursor& cursor) { return pattern_rules::single(cursor, {}); }
+Result<Pat> parse_pattern_no_top_alt(Cursor& cursor) { return pattern_rules::single(cursor, 0); }
 
-Result<Pat> parse_pattern(Cursor& cursor) { return pattern_rules::multi(cursor, {}); }
+Result<Pat> parse_pattern(Cursor& cursor) { return pattern_rules::multi(cursor, 0); }
 
 }  // namespace rillo::syntax

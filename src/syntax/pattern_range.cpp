@@ -14,31 +14,24 @@ bool is_number(const Literal& literal) {
 }
 
 // `-`? literal, or `true` / `false`.
-Result<PatLit> literal(Cursor& cursor) {
-  std::optional<Punct> minus;
-  if (cursor.at_punct('-')) {
-    minus = *cursor.peek()->punct();
-    cursor.bump();
+Result<Pat> literal(Cursor& cursor) {
+  std::optional<Punct> minus = cursor.eat_punct('-');
+  if (minus) {
     const Literal* number = cursor.at_literal();
     if (number == nullptr || !is_number(*number)) return cursor.error("expected a number after `-`");
   } else if (cursor.at_literal() == nullptr && !at_bool(cursor)) {
     return cursor.error("expected literal");
   }
-  PatLit lit{minus, *cursor.peek()};
+  const TokenTree& token = *cursor.peek();  // stays in the stream the cursor reads
   cursor.bump();
-  return lit;
+  return Pat(PatLit{minus, token});
 }
 
 // RangePatternBound: a literal pattern or a path.
-Result<Pat> bound(Cursor& cursor, Depth depth) {
-  if (cursor.at_punct('-') || cursor.at_literal() != nullptr || at_bool(cursor)) {
-    Result<PatLit> lit = literal(cursor);
-    if (!lit) return std::move(lit).error();
-    return Pat(std::move(lit).value());
-  }
-  Result<Path> path = path_at(cursor, depth);
-  if (!path) return std::move(path).error();
-  return Pat(PatPath{std::move(path).value()});
+Result<Pat> bound(Cursor& cursor, int depth) {
+  if (cursor.at_punct('-') || cursor.at_literal() != nullptr || at_bool(cursor)) return literal(cursor);
+  RILLO_TRY_ASSIGN(Path path, path_at(cursor, depth));
+  return Pat(PatPath{std::move(path)});
 }
 
 void take_puncts(Cursor& cursor, std::size_t count, std::vector<Punct>& out) {
@@ -63,14 +56,13 @@ bool can_begin_bound(const Cursor& cursor) {
   return cursor.at_joint_puncts("::") || cursor.at_punct('<');
 }
 
-Result<Pat> literal_or_range(Cursor& cursor, Depth depth) {
-  Result<PatLit> lit = literal(cursor);
-  if (!lit) return std::move(lit).error();
-  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(std::move(lit).value()), depth);
-  return Pat(std::move(lit).value());
+Result<Pat> literal_or_range(Cursor& cursor, int depth) {
+  Result<Pat> lit = literal(cursor);
+  if (!lit || !at_range_op(cursor)) return lit;
+  return range_from(cursor, std::make_unique<Pat>(std::move(lit).value()), depth);
 }
 
-Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, Depth depth) {
+Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, int depth) {
   PatRange range;
   range.lo = std::move(lo);
   const bool closed = cursor.at_joint_puncts("..=") || cursor.at_joint_puncts("...");
@@ -84,9 +76,8 @@ Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, Depth depth) {
     if (range.lo == nullptr) return Pat(PatRest{range.limits[0], range.limits[1]});
     return Pat(std::move(range));
   }
-  Result<Pat> hi = bound(cursor, depth);
-  if (!hi) return std::move(hi).error();
-  range.hi = std::make_unique<Pat>(std::move(hi).value());
+  RILLO_TRY_ASSIGN(Pat hi, bound(cursor, depth));
+  range.hi = std::make_unique<Pat>(std::move(hi));
   return Pat(std::move(range));
 }
 

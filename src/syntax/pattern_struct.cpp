@@ -7,13 +7,13 @@ namespace rillo::syntax::pattern_rules {
 namespace {
 
 // Outer attributes, `#` and a bracket group each, kept as they stood.
-Result<TokenStream> outer_attrs(Cursor& cursor, Depth depth) {
+Result<TokenStream> outer_attrs(Cursor& cursor, int depth) {
   TokenStream attrs;
   while (cursor.at_punct('#')) {
     Cursor group = cursor;
     group.bump();
     if (group.at_group(Delimiter::Bracket) == nullptr) return group.error("expected `[`");
-    RILLO_TRY(check_nesting(*group.peek(), depth.level));
+    RILLO_TRY(check_nesting(*group.peek(), depth));
     group.bump();
     attrs.append(cursor.verbatim_until(group));
     cursor = group;
@@ -44,8 +44,8 @@ bool at_member_colon(const Cursor& cursor) {
 Result<Pat> box_shorthand(Cursor& cursor) {
   const Cursor begin = cursor;
   cursor.bump();
-  if (cursor.at_keyword("ref")) cursor.bump();
-  if (cursor.at_keyword("mut")) cursor.bump();
+  cursor.eat_keyword("ref");
+  cursor.eat_keyword("mut");
   const Ident* ident = cursor.at_ident();
   if (ident == nullptr || is_reserved_word(*ident)) return cursor.error("expected identifier");
   cursor.bump();
@@ -65,49 +65,42 @@ Result<Pat> shorthand(Cursor& cursor) {
   return Pat(std::move(pat));
 }
 
-Result<FieldPat> field(Cursor& cursor, TokenStream attrs, Depth depth) {
+Result<FieldPat> field(Cursor& cursor, TokenStream attrs, int depth) {
   FieldPat field;
   field.attrs = std::move(attrs);
   if (at_member_colon(cursor)) {
     field.member = *cursor.peek();
     cursor.bump();
-    field.colon = *cursor.peek()->punct();
-    cursor.bump();
-    Result<Pat> pat = multi(cursor, depth);
-    if (!pat) return std::move(pat).error();
-    field.pat = std::make_unique<Pat>(std::move(pat).value());
+    field.colon = cursor.eat_punct(':');
+    RILLO_TRY_ASSIGN(Pat pat, multi(cursor, depth));
+    field.pat = std::make_unique<Pat>(std::move(pat));
     return field;
   }
-  Result<Pat> pat = cursor.at_keyword("box") ? box_shorthand(cursor) : shorthand(cursor);
-  if (!pat) return std::move(pat).error();
-  field.pat = std::make_unique<Pat>(std::move(pat).value());
+  RILLO_TRY_ASSIGN(Pat pat, cursor.at_keyword("box") ? box_shorthand(cursor) : shorthand(cursor));
+  field.pat = std::make_unique<Pat>(std::move(pat));
   return field;
 }
 
 }  // namespace
 
-Result<Pat> struct_pattern(Cursor& cursor, Path path, Depth depth) {
+Result<Pat> struct_pattern(Cursor& cursor, Path path, int depth) {
   PatStruct pat{std::move(path), DelimSpan::of(*cursor.at_any_group()), {}, {}, {}, std::nullopt};
   Cursor inner = cursor.enter_group();
   while (!inner.eof()) {
-    Result<TokenStream> attrs = outer_attrs(inner, depth);
-    if (!attrs) return std::move(attrs).error();
+    RILLO_TRY_ASSIGN(TokenStream attrs, outer_attrs(inner, depth));
     if (inner.at_joint_puncts("..") && !inner.at_joint_puncts("..=") && !inner.at_joint_puncts("...")) {
-      pat.rest_attrs = std::move(attrs).value();
-      Punct first = *inner.peek()->punct();
-      inner.bump();
-      pat.rest = std::pair{first, *inner.peek()->punct()};
-      inner.bump();
+      pat.rest_attrs = std::move(attrs);
+      Punct first = *inner.eat_punct('.');
+      pat.rest = std::pair{first, *inner.eat_punct('.')};
       RILLO_TRY(expect_end(inner));  // `..` comes last, without a comma
       break;
     }
-    Result<FieldPat> next = field(inner, std::move(attrs).value(), depth);
-    if (!next) return std::move(next).error();
-    pat.fields.push_back(std::move(next).value());
+    RILLO_TRY_ASSIGN(FieldPat next, field(inner, std::move(attrs), depth));
+    pat.fields.push_back(std::move(next));
     if (inner.eof()) break;
-    if (!inner.at_punct(',')) return inner.error("expected `,`");
-    pat.commas.push_back(*inner.peek()->punct());
-    inner.bump();
+    std::optional<Punct> comma = inner.eat_punct(',');
+    if (!comma) return inner.error("expected `,`");
+    pat.commas.push_back(*comma);
   }
   cursor.bump();
   return Pat(std::move(pat));

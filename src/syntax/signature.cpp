@@ -2,6 +2,7 @@
 
 #include "syntax/keywords.h"
 #include "syntax/lists.h"
+#include "syntax/literal.h"
 
 namespace rillo::syntax {
 
@@ -69,9 +70,8 @@ Result<FnArg> parse_fn_arg(Cursor& cursor) {
   Cursor start = cursor;
   RILLO_TRY(skip_outer_attributes(cursor));
   FnArg arg;
-  auto receiver = skip_receiver(cursor);
-  if (!receiver) return std::move(receiver).error();
-  if (*receiver) {
+  RILLO_TRY_ASSIGN(bool receiver, skip_receiver(cursor));
+  if (receiver) {
     arg.kind = FnArg::Kind::Receiver;
   } else if (cursor.at_joint_puncts("...")) {
     arg.kind = FnArg::Kind::Variadic;
@@ -87,9 +87,8 @@ Result<std::vector<FnArg>> parse_fn_args(const Cursor& group) {
   Cursor cursor = group.enter_group();
   std::vector<FnArg> args;
   RILLO_TRY(skip_paren_list(cursor, [&args](Cursor& c) -> Status {
-    auto arg = parse_fn_arg(c);
-    if (!arg) return std::move(arg).error();
-    args.push_back(std::move(*arg));
+    RILLO_TRY_ASSIGN(FnArg arg, parse_fn_arg(c));
+    args.push_back(std::move(arg));
     return ok_status();
   }));
   return args;
@@ -144,35 +143,26 @@ Result<Signature> parse_signature(Cursor& cursor) {
   if (!fn_token) return ahead.error("expected `fn`");
   sig.fn_token = *fn_token;
 
-  auto name = parse_fn_name(ahead);
-  if (!name) return std::move(name).error();
-  sig.ident = std::move(*name);
+  RILLO_TRY_ASSIGN(sig.ident, parse_fn_name(ahead));
 
-  auto generics = parse_generics(ahead);
-  if (!generics) return std::move(generics).error();
-  sig.generics = std::move(*generics);
+  RILLO_TRY_ASSIGN(sig.generics, parse_generics(ahead));
 
   const Group* paren = ahead.at_group(Delimiter::Parenthesis);
   if (paren == nullptr) return ahead.error("expected parentheses");
-  auto inputs = parse_fn_args(ahead);
-  if (!inputs) return std::move(inputs).error();
+  RILLO_TRY_ASSIGN(sig.inputs, parse_fn_args(ahead));
   sig.paren = *paren;
-  sig.inputs = std::move(*inputs);
   ahead.bump();
 
   if (ahead.at_joint_puncts("->")) {
     Cursor type_start = ahead;
     bump_n(type_start, 2);
     TokenStream arrow = ahead.tokens_until(type_start);
-    auto type = parse_type(type_start);
-    if (!type) return std::move(type).error();
-    sig.output = ReturnType{std::move(arrow), std::move(*type)};
+    RILLO_TRY_ASSIGN(Type type, parse_type(type_start));
+    sig.output = ReturnType{std::move(arrow), std::move(type)};
     ahead = type_start;
   }
 
-  auto where_clause = parse_where_clause(ahead);
-  if (!where_clause) return std::move(where_clause).error();
-  sig.where_clause = std::move(*where_clause);
+  RILLO_TRY_ASSIGN(sig.where_clause, parse_where_clause(ahead));
 
   cursor = ahead;
   return sig;

@@ -3,6 +3,7 @@
 #include "syntax/generics.h"
 #include "syntax/keywords.h"
 #include "syntax/lists.h"
+#include "syntax/literal.h"
 #include "syntax/path.h"
 
 namespace rillo::syntax {

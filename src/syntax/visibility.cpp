@@ -13,10 +13,9 @@ Result<std::optional<Path>> restriction(Cursor inside) {
   }
   if (!inside.at_keyword("in")) return std::optional<Path>();
   inside.bump();
-  auto path = parse_mod_path(inside);
-  if (!path) return std::move(path).error();
+  RILLO_TRY_ASSIGN(Path path, parse_mod_path(inside));
   RILLO_TRY(expect_end(inside));
-  return std::optional<Path>(std::move(*path));
+  return std::optional<Path>(std::move(path));
 }
 
 }  // namespace
@@ -39,11 +38,10 @@ Result<Visibility> parse_visibility(Cursor& cursor, VisibilityContext context) {
   Cursor after = cursor;
   after.bump();
   if (after.at_group(Delimiter::Parenthesis) != nullptr) {
-    auto path = restriction(after.enter_group());
-    if (!path) return std::move(path).error();
-    if (*path) {
+    RILLO_TRY_ASSIGN(std::optional<Path> path, restriction(after.enter_group()));
+    if (path) {
       visibility.kind = VisibilityKind::Restricted;
-      visibility.path = std::move(**path);
+      visibility.path = std::move(*path);
       visibility.tokens.push_back(*after.peek());
       after.bump();
     } else if (context == VisibilityContext::Item) {

@@ -28,7 +28,6 @@ TEST(Cursor, GroupsAreOneTreeAndReportTheirOpeningDelimiter) {
   EXPECT_EQ(cursor.error("expected identifier"), MacroError::at(s(2), "expected identifier"));
 
   Cursor inside = cursor.enter_group();
-  EXPECT_EQ(inside.depth(), 1);
   EXPECT_TRUE(inside.at_keyword("x"));
   inside.bump();
   // Inside a group, running out is reported at its closing delimiter.

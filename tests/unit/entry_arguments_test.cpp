@@ -77,6 +77,9 @@ TEST(EntryArguments, ReaderErrorsBlameTheItemOrTheValue) {
       {"#[rillo::main(foo = bar)]", "Must be a literal", "bar"},
       {"#[rillo::main(core_threads = n)]", "Must be a literal", "n"},
       {"#[rillo::main(worker_threads = 2 + 2)]", "Must be a literal", "2 + 2"},
+      {"#[rillo::main(worker_threads = -n)]", "Must be a literal", "-n"},
+      {"#[rillo::test(start_paused = -true)]", "Must be a literal", "-true"},
+      {"#[rillo::main(worker_threads = -\"2\")]", "Must be a literal", "-\"2\""},
       {"#[rillo::main(core_threads = 4)]", "Attribute `core_threads` is renamed to `worker_threads`",
        "core_threads = 4"},
       {"#[rillo::main(core_threads)]", (std::string("Unknown attribute core_threads") + UNKNOWN).c_str(),
@@ -130,6 +133,12 @@ TEST(EntryArguments, ValueAndCombinationErrors) {
        "123456789012345678901"},
       {"#[rillo::main(worker_threads = \"4\")]", "Failed to parse value of `worker_threads` as integer.", "\"4\""},
       {"#[rillo::main(worker_threads = 4.0)]", "Failed to parse value of `worker_threads` as integer.", "4.0"},
+      // A negative number is a literal (another macro's negative literal
+      // token arrives as `-` and the number): its value is what is wrong.
+      {"#[rillo::main(worker_threads = -2)]",
+       "Failed to parse value of `worker_threads` as integer: invalid digit found in string", "-"},
+      {"#[rillo::main(worker_threads = -2.5)]", "Failed to parse value of `worker_threads` as integer.", "-"},
+      {"#[rillo::main(flavor = -1)]", "Failed to parse value of `flavor` as string.", "-"},
       {"#[rillo::test(start_paused = 1)]", "Failed to parse value of `start_paused` as bool.", "1"},
       {"#[rillo::test(start_paused = \"true\")]", "Failed to parse value of `start_paused` as bool.", "\"true\""},
       {"#[rillo::main(flavor = b\"multi_thread\")]", "Failed to parse value of `flavor` as string.",

@@ -262,7 +262,7 @@ TEST(CleanPattern, GroupsKeepTheirDelimiterAndAllThreeSpans) {
   expect_subsequence_of_input(input, output);
 }
 
-TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
+TEST(CleanPattern, PastTheBoundAPatternWithBindingModesGetsAMessageAndOneWithoutIsUnchanged) {
   // Groups nested 1000 deep (far past MAX_NESTING, within what the lexer
   // and the token model take), and chains without groups far longer.
   const struct {
@@ -271,14 +271,30 @@ TEST(CleanPattern, DeepNestingIsRefusedAndReturnedUnchanged) {
     std::size_t depth;
   } cases[] = {{"(", ",)", 1000},      {"[", "]", 1000},     {"Some(", ")", 1000}, {"S { a: ", "}", 1000},
                {"&", "", 100000},      {"x @ ", "", 100000}, {"box ", "", 100000}, {"&mut ", "", 100000},
-               {"(&", ",)", 1000}};
+               {"(&", ",)", 1000},     {"(", ",)", syntax::MAX_NESTING + 1}};
+  const std::string message = "this pattern is nested more than " + std::to_string(syntax::MAX_NESTING) +
+                              " levels deep, too deep for `select!` to remove its `ref` and `mut`";
   for (const auto& c : cases) {
-    std::string text;
-    for (std::size_t i = 0; i < c.depth; ++i) text += c.open;
-    text += "ref x";
-    for (std::size_t i = 0; i < c.depth; ++i) text += c.close;
-    TokenStream input = tokens(text);
-    EXPECT_EQ(clean_pattern_macro(input), input) << c.open;
+    for (const char* leaf : {"ref x", "x"}) {
+      std::string text;
+      for (std::size_t i = 0; i < c.depth; ++i) text += c.open;
+      text += leaf;
+      for (std::size_t i = 0; i < c.depth; ++i) text += c.close;
+      TokenStream input = tokens(text);
+      TokenStream output = clean_pattern_macro(input);
+      if (std::string_view(leaf) == "x" && std::string_view(c.open) != "&mut ") {
+        EXPECT_EQ(output, input) << c.open;
+        continue;
+      }
+      // `compile_error!{"…"}` at the token where the bound was passed.
+      ASSERT_EQ(output.size(), 8u) << c.open << leaf;
+      ASSERT_NE(output[5].ident(), nullptr);
+      EXPECT_EQ(output[5].ident()->text, "compile_error") << c.open;
+      const Group* braces = output[7].group();
+      ASSERT_NE(braces, nullptr);
+      EXPECT_EQ(braces->stream()[0].literal()->text, "\"" + message + "\"") << c.open;
+      EXPECT_NE(output[0].span(), Span::call_site()) << c.open;
+    }
   }
   // Within the bound it is cleaned.
   std::string text;

@@ -164,7 +164,7 @@ TEST(MetaList, SyntaxErrorsAndTheirSpans) {
       {"a = 1 2", "expected `,`", s(4)},
       {"a(b) (c)", "expected `,`", s(5)},
       // `<` after a cast opens generic arguments, as it does for the compiler.
-      {"a = 1 as u8 < 2 , 3", "unexpected end of input, expected `>`", call_site},
+      {"a = 1 as u8 < 2 , 3", "unexpected end of input, expected `,` or `>`", call_site},
       {"a = #[x] 1", "unexpected attribute inside of attribute", s(3)},
       {"a = #![x] 1", "expected expression", s(3)},
       {"a = ", "unexpected end of input, expected expression", call_site},
@@ -200,6 +200,19 @@ TEST(MetaList, InvisibleGroupsAreReadThrough) {
   ASSERT_TRUE(list.ok());
   ASSERT_NE((*list)[0].value->lit(), nullptr);
   EXPECT_EQ((*list)[0].value->lit()->span(), s(9));
+  // `-$n` with `$n:literal`, and `$v` with `$v:expr` holding `-2`: a
+  // negative number either way.
+  for (TokenStream negative : {TokenStream{Punct{'-', Spacing::Alone, s(8)}, Group(Delimiter::None, value)},
+                               TokenStream{Group(Delimiter::None, {Punct{'-', Spacing::Alone, s(8)}, value[0]})}}) {
+    TokenStream negated_args{args[0], args[1]};
+    negated_args.append(negative);
+    auto negated = parse_meta_list(negated_args);
+    ASSERT_TRUE(negated.ok());
+    const Lit* lit = (*negated)[0].value->lit();
+    ASSERT_NE(lit, nullptr);
+    EXPECT_EQ(lit->text(), "-4");
+    EXPECT_EQ(lit->span(), s(8));
+  }
 }
 
 TEST(MetaList, DeepNestingIsRefusedNotOverflowed) {

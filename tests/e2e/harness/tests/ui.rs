@@ -22,6 +22,7 @@ use std::process::{Command, Output};
 struct Artifacts {
     runtime: PathBuf,
     plugin: PathBuf,
+    foreign_tokens: PathBuf,
     deps: PathBuf,
 }
 
@@ -89,16 +90,19 @@ fn sorted_entries(dir: &Path) -> Vec<PathBuf> {
     entries
 }
 
-/// Builds `rillo` with `features` and finds its rlib, the plug-in and the
-/// dependency directory in cargo's JSON messages.
+/// Builds `rillo` with `features` (and `foreign-tokens`, a proc macro that
+/// hands the plug-in tokens only a macro makes) and finds its rlib, the
+/// plug-in, the helper and the dependency directory in cargo's JSON messages.
 fn build_runtime(e2e: &Path, build_dir: &Path, features: &[&str]) -> Artifacts {
     let cargo = env::var_os("CARGO").unwrap_or_else(|| "cargo".into());
     let mut cmd = Command::new(cargo);
-    cmd.args(["build", "--offline", "--quiet", "--message-format=json", "-p", "rillo", "--manifest-path"])
+    cmd.args(["build", "--offline", "--quiet", "--message-format=json", "-p", "rillo", "-p", "foreign-tokens"])
+        .arg("--manifest-path")
         .arg(e2e.join("Cargo.toml"))
         .arg("--target-dir")
         .arg(build_dir);
     if !features.is_empty() {
+        let features: Vec<String> = features.iter().map(|f| format!("rillo/{}", f)).collect();
         cmd.arg("--features").arg(features.join(","));
     }
     let output = cmd.output().expect("running cargo");
@@ -113,8 +117,9 @@ fn build_runtime(e2e: &Path, build_dir: &Path, features: &[&str]) -> Artifacts {
     // copy cargo reports outside deps/ is shared by every feature set).
     let runtime = artifact(&messages, "rillo", ".rmeta").with_extension("rlib");
     let plugin = artifact(&messages, "rillo_macros", env::consts::DLL_SUFFIX);
+    let foreign_tokens = artifact(&messages, "foreign_tokens", env::consts::DLL_SUFFIX);
     let deps = plugin.parent().unwrap().to_path_buf();
-    Artifacts { runtime, plugin, deps }
+    Artifacts { runtime, plugin, foreign_tokens, deps }
 }
 
 /// The file ending in `suffix` of the artifact of target `name`.
@@ -192,6 +197,8 @@ fn run_case(case: &Path, artifacts: &Artifacts, out_dir: &Path, bless: bool) -> 
         .arg(format!("rillo={}", artifacts.runtime.display()))
         .arg("--extern")
         .arg(format!("rillo_macros={}", artifacts.plugin.display()))
+        .arg("--extern")
+        .arg(format!("foreign_tokens={}", artifacts.foreign_tokens.display()))
         .arg("-L")
         .arg(format!("dependency={}", artifacts.deps.display()))
         .arg("-o")
