@@ -167,6 +167,10 @@ void print_node(TokenStream& out, const Pat::Node& node) {
 
 namespace rillo::syntax {
 
+Pat::Pat(Pat&& other) noexcept = default;
+Pat& Pat::operator=(Pat&& other) noexcept = default;
+Pat::~Pat() = default;
+
 GroupSpans GroupSpans::of(const Group& group) {
   return {group.delimiter(), group.span(), group.span_open(), group.span_close()};
 }
