@@ -15,6 +15,7 @@ where build.rs used to fail badly or quietly:
 import argparse
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -61,7 +62,9 @@ def expect_one_message(name, done, needles):
     for needle in needles:
         check(name + ": says %r once" % needle, stderr.count(needle) == 1, stderr)
     # One message, not one per compiler run.
-    check(name + ": one error line from build.rs", stderr.count("error: ") - stderr.count("error: failed to run custom build") == 1, stderr)
+    errors = [line for line in stderr.splitlines()
+              if re.match(r"\s*error: ", line) and "failed to run custom build command" not in line]
+    check(name + ": one error line from build.rs", len(errors) == 1, stderr)
 
 
 def expect_whole_units(name, done, target):
