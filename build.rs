@@ -285,7 +285,18 @@ impl Core<'_> {
                 let unit_obj = self.obj_dir.join(format!("unit-{}.o", k));
                 match self.compile_one(&unit_src, &unit_obj) {
                     Ok(()) => return Ok(vec![unit_obj]),
-                    Err(Failure::Failed(_)) => self.check_cxx20(k)?,
+                    Err(Failure::Failed(message)) => {
+                        self.check_cxx20(k)?;
+                        // A fault of the sources (a clash of file-local names, a
+                        // warning under the user's -Werror): worth fixing, as it
+                        // costs every build time.
+                        let first = message.lines().find(|l| l.contains("error:")).unwrap_or("").trim();
+                        println!(
+                            "cargo:warning=rillo-macros: {} sources failed to compile as one unit ({}); compiled one by one instead",
+                            unit.len(),
+                            first
+                        );
+                    }
                     Err(other) => return Err(other),
                 }
             }
@@ -316,7 +327,7 @@ impl Core<'_> {
         match cmd.output() {
             Ok(output) if !output.status.success() => {
                 let stderr = String::from_utf8_lossy(&output.stderr);
-                let first = stderr.lines().find(|l| l.contains("error")).unwrap_or("it refused a C++20 test file");
+                let first = stderr.lines().find(|l| l.contains("error:")).unwrap_or("it refused a C++20 test file");
                 Err(Failure::NoCxx20(first.trim().to_string()))
             }
             Ok(_) => Ok(()),
