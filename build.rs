@@ -11,7 +11,9 @@
 //! `ar`. The optimisation level follows cargo's `OPT_LEVEL` for this crate.
 //!
 //! Every `src/**/*.cpp` is compiled except test-only code: files under a
-//! directory named `testing`, which the `bridge-test` feature adds.
+//! directory named `testing`, which the `bridge-test` feature adds. The
+//! sources are compiled as a few unity units (see `Core::compile_all`), the
+//! lexer without optimisation (see `is_cold`).
 //!
 //! A missing compiler, or one that does not take C++20, is reported once,
 //! saying which compiler was looked for and how to choose another.
@@ -46,19 +48,18 @@ fn main() {
     let user_flags: Vec<String> =
         lookup(&host, "CXXFLAGS").map(|(_, f)| f.split_whitespace().map(str::to_string).collect()).unwrap_or_default();
 
-    let flags: Vec<String> = BASE_FLAGS
-        .iter()
-        .map(|f| f.to_string())
-        .chain([optimisation().to_string()])
-        .chain(user_flags.iter().cloned())
-        .collect();
+    let with_opt = |opt: &str| -> Vec<String> {
+        BASE_FLAGS.iter().map(|f| f.to_string()).chain([opt.to_string()]).chain(user_flags.iter().cloned()).collect()
+    };
+    let flags = with_opt(optimisation());
+    let cold_flags = with_opt(cold_optimisation());
 
     let mut sources = Vec::new();
     collect_sources(&src, with_testing, &mut sources);
     sources.sort();
     let obj_dir = out.join("obj");
     fs::create_dir_all(&obj_dir).expect("creating the object directory");
-    let core = Core { cxx: &cxx, flags: &flags, src: &src, obj_dir: &obj_dir };
+    let core = Core { cxx: &cxx, flags: &flags, cold_flags: &cold_flags, src: &src, obj_dir: &obj_dir };
     // The probe of the C++ runtime runs beside the compiler jobs: it needs
     // none of their results.
     let (objects, runtime) = thread::scope(|scope| {
@@ -88,16 +89,36 @@ fn fail(message: &str) -> ! {
     std::process::exit(1);
 }
 
-/// The compiler's optimisation flag for cargo's `OPT_LEVEL`. Cargo builds
-/// proc macros at opt-level 0 unless a profile overrides it; there `-O1`
-/// costs the compiler no more time than `-O0` and a quarter less than
-/// `-O2`, and the core runs about as fast as at `-O2`.
+/// The compiler's optimisation flag for cargo's `OPT_LEVEL`, for the code
+/// a macro call runs. Cargo builds proc macros at opt-level 0 unless a
+/// profile overrides it; there `-O1` costs the compiler a third more than
+/// `-O0` and a quarter less than `-O2`, and the core runs about as fast as
+/// at `-O2`, while at `-O0` expanding a crate of 2000 tests took 1.7 times
+/// as long.
 fn optimisation() -> &'static str {
     match env::var("OPT_LEVEL").as_deref() {
         Ok("0") | Ok("1") => "-O1",
         Ok("s") | Ok("z") => "-Os",
         _ => "-O2",
     }
+}
+
+/// The optimisation flag for cold code (`is_cold`), whose speed never shows.
+fn cold_optimisation() -> &'static str {
+    match env::var("OPT_LEVEL").as_deref() {
+        Ok("s") | Ok("z") => "-Os",
+        _ => "-O0",
+    }
+}
+
+/// Whether a source belongs to the lexer (`src/lexer/`): the plug-in
+/// receives its tokens from the compiler and lexes nothing but the path of a
+/// `crate = "…"` option, a few bytes per call that has one, so the lexer,
+/// a quarter of the core's compile time at `-O1`, is compiled without
+/// optimisation (in a unit of its own: units share one set of flags).
+fn is_cold(src: &Path, source: &Path) -> bool {
+    let mut parts = source.strip_prefix(src).map(Path::components).into_iter().flatten();
+    parts.next().map_or(false, |first| first.as_os_str() == "lexer")
 }
 
 /// The names a tool or its flags are looked up under, in order:
@@ -219,6 +240,7 @@ fn collect_sources(dir: &Path, with_testing: bool, out: &mut Vec<PathBuf>) {
 struct Core<'a> {
     cxx: &'a Tool,
     flags: &'a [String],
+    cold_flags: &'a [String],
     src: &'a Path,
     obj_dir: &'a Path,
 }
@@ -240,12 +262,18 @@ impl Core<'_> {
             .unwrap_or(1)
             .clamp(1, MAX_UNITS)
             .min(sources.len().max(1));
-        let units = partition(self.src, sources, jobs);
+        let (cold, hot): (Vec<PathBuf>, Vec<PathBuf>) =
+            sources.iter().cloned().partition(|source| is_cold(self.src, source));
+        let mut units: Vec<(Vec<PathBuf>, &[String])> =
+            partition(self.src, &hot, jobs).into_iter().map(|unit| (unit, self.flags)).collect();
+        if !cold.is_empty() {
+            units.push((cold, self.cold_flags));
+        }
         let results: Vec<Result<Vec<PathBuf>, Failure>> = thread::scope(|scope| {
             let handles: Vec<_> = units
                 .iter()
                 .enumerate()
-                .map(|(k, unit)| scope.spawn(move || self.compile_unit(k, unit)))
+                .map(|(k, (unit, flags))| scope.spawn(move || self.compile_unit(k, unit, flags)))
                 .collect();
             handles.into_iter().map(|h| h.join().expect("a compiler job")).collect()
         });
@@ -266,10 +294,10 @@ impl Core<'_> {
     }
 
     /// One unit: its sources in one compiler run, or one run each when that fails.
-    fn compile_unit(&self, k: usize, unit: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
+    fn compile_unit(&self, k: usize, unit: &[PathBuf], flags: &[String]) -> Result<Vec<PathBuf>, Failure> {
         if let [single] = unit {
             let object = self.object_path(single);
-            return match self.compile_one(single, &object) {
+            return match self.compile_one(single, &object, flags) {
                 Ok(()) => Ok(vec![object]),
                 Err(Failure::Failed(message)) => self.check_cxx20(k).and(Err(Failure::Failed(message))),
                 Err(other) => Err(other),
@@ -283,7 +311,8 @@ impl Core<'_> {
             let text: String = names.iter().map(|name| format!("#include \"{}\"\n", name)).collect();
             if fs::write(&unit_src, text).is_ok() {
                 let unit_obj = self.obj_dir.join(format!("unit-{}.o", k));
-                match self.compile_one(&unit_src, &unit_obj) {
+                let _ = fs::remove_file(&unit_obj);
+                match self.compile_one(&unit_src, &unit_obj, flags) {
                     Ok(()) => return Ok(vec![unit_obj]),
                     Err(Failure::Failed(message)) => {
                         self.check_cxx20(k)?;
@@ -304,7 +333,7 @@ impl Core<'_> {
         let mut objects = Vec::new();
         for source in unit {
             let object = self.object_path(source);
-            self.compile_one(source, &object)?;
+            self.compile_one(source, &object, flags)?;
             objects.push(object);
         }
         Ok(objects)
@@ -341,9 +370,9 @@ impl Core<'_> {
         self.obj_dir.join(format!("{}.o", name.trim_end_matches(".cpp")))
     }
 
-    fn compile_one(&self, source: &Path, object: &Path) -> Result<(), Failure> {
+    fn compile_one(&self, source: &Path, object: &Path, flags: &[String]) -> Result<(), Failure> {
         let mut cmd = self.cxx.command();
-        cmd.arg("-I").arg(self.src).args(self.flags).arg("-c").arg(source).arg("-o").arg(object);
+        cmd.arg("-I").arg(self.src).args(flags).arg("-c").arg(source).arg("-o").arg(object);
         try_run(&mut cmd)
     }
 }

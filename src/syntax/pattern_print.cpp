@@ -1,4 +1,5 @@
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -167,6 +168,8 @@ void print_node(TokenStream& out, const Pat::Node& node) {
 
 namespace rillo::syntax {
 
+// The moves are declared noexcept: a throwing one would end the compiler.
+static_assert(std::is_nothrow_move_constructible_v<Pat::Node> && std::is_nothrow_move_assignable_v<Pat::Node>);
 Pat::Pat(Pat&& other) noexcept = default;
 Pat& Pat::operator=(Pat&& other) noexcept = default;
 Pat::~Pat() = default;

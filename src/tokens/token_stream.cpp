@@ -1,6 +1,7 @@
 #include "tokens/token_stream.h"
 
 #include <iterator>
+#include <type_traits>
 
 namespace rillo {
 
@@ -34,6 +35,10 @@ void TokenStream::append(TokenStream&& other) {
   }
   other.trees_.clear();
 }
+
+// The moves are declared noexcept: a throwing one would end the compiler.
+static_assert(std::is_nothrow_move_constructible_v<Group> && std::is_nothrow_move_assignable_v<Group> &&
+              std::is_nothrow_move_constructible_v<Ident> && std::is_nothrow_move_constructible_v<Literal>);
 
 TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) { construct_from(other); }
 
