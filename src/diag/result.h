@@ -40,9 +40,11 @@ class [[nodiscard]] Result {
       ::new (&error_) MacroError(std::move(other.error_));
     }
   }
-  // Assignment goes through a temporary, so that a Result is never left
-  // holding neither alternative.
-  Result& operator=(Result other) {
+  // Assignment goes through a temporary whose alternative is then moved in,
+  // which cannot throw: a Result never ends up holding neither alternative.
+  Result& operator=(Result other)
+    requires std::is_nothrow_move_constructible_v<T>
+  {
     destroy();
     ok_ = other.ok_;
     if (ok_) {
