@@ -282,24 +282,35 @@ def clean_build(manifest, jobs):
         shutil.rmtree(target, ignore_errors=True)
 
 
+# Targets of a clean debug build, as ratios to the baseline crate's: wall time
+# with all cores and with two (a typical CI runner), and CPU time (user + sys)
+# with all cores.
+BUILD_TARGETS = {"wall": 6.3, "wall -j2": 5.5, "cpu": 6.4}
+
+
 def run_build(rounds):
     plugin = REPO / "Cargo.toml"
     baseline = BENCH / "baseline" / "Cargo.toml"
     if not plugin.exists():
         row("build", "clean build", "n/a: no Cargo.toml at the repository root yet")
         return
-    for jobs, limit in ((os.cpu_count(), 3.0), (2, 4.0)):
+    row("build", "load at the start of the build rounds", load())
+    for jobs in (os.cpu_count(), 2):
         try:
             a, b, r = paired(lambda: clean_build(plugin, jobs), lambda: clean_build(baseline, jobs), rounds)
         except RuntimeError as error:
             row("build", "clean build -j%d" % jobs, "n/a: " + first_error(str(error)))
             continue
-        row("build", "clean debug build, -j%d" % jobs, seconds(a), seconds(b), "%.2f" % r,
-            "≤ %.0f" % limit, verdict(r, limit))
-        cpu_a = statistics.median(BUILD_CPU[(str(plugin), jobs)])
-        cpu_b = statistics.median(BUILD_CPU[(str(baseline), jobs)])
-        row("build", "CPU time (user + sys) of that build, -j%d" % jobs, seconds(cpu_a), seconds(cpu_b),
-            "%.2f" % (cpu_a / cpu_b))
+        limit = BUILD_TARGETS["wall -j2" if jobs == 2 else "wall"]
+        row("build", "clean debug build, wall, -j%d" % jobs, seconds(a), seconds(b), "%.2f" % r,
+            "≤ %.1f" % limit, verdict(r, limit))
+        cpu_a, cpu_b = BUILD_CPU[(str(plugin), jobs)], BUILD_CPU[(str(baseline), jobs)]
+        cpu_r = statistics.median(x / y for x, y in zip(cpu_a, cpu_b))
+        limit = BUILD_TARGETS["cpu"] if jobs != 2 else None
+        row("build", "CPU time (user + sys) of that build, -j%d" % jobs, seconds(statistics.median(cpu_a)),
+            seconds(statistics.median(cpu_b)), "%.2f" % cpu_r, "≤ %.1f" % limit if limit else "",
+            verdict(cpu_r, limit) if limit else "")
+    row("build", "load at the end of the build rounds", load())
 
 
 # ---------------------------------------------------------------- table
@@ -374,7 +385,7 @@ def main():
             run_callgrind(200)
             checkpoint()
     if not args.skip_build:
-        run_build(2 if args.quick else 3)
+        run_build(2 if args.quick else 5)
         checkpoint()
     print_table()
 

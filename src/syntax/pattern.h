@@ -156,6 +156,11 @@ class Pat {
   template <class T>
     requires(!std::is_same_v<std::decay_t<T>, Pat> && std::is_constructible_v<Node, T>)
   Pat(T node) : node_(std::move(node)) {}
+  // Defined in pattern_print.cpp: the variant's moves and destruction are
+  // then instantiated once, not in every unit that handles a pattern.
+  Pat(Pat&& other) noexcept;
+  Pat& operator=(Pat&& other) noexcept;
+  ~Pat();
 
   Node& node() { return node_; }
   const Node& node() const { return node_; }

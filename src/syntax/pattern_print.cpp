@@ -1,4 +1,5 @@
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -162,6 +163,12 @@ void print_node(TokenStream& out, const Pat::Node& node) {
 }  // namespace rillo::syntax::pattern_printing
 
 namespace rillo::syntax {
+
+// The moves are declared noexcept: a throwing one would end the compiler.
+static_assert(std::is_nothrow_move_constructible_v<Pat::Node> && std::is_nothrow_move_assignable_v<Pat::Node>);
+Pat::Pat(Pat&& other) noexcept = default;
+Pat& Pat::operator=(Pat&& other) noexcept = default;
+Pat::~Pat() = default;
 
 void PatList::to_tokens(TokenStream& out) const {
   for (std::size_t i = 0; i < elems.size(); ++i) {

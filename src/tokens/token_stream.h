@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "tokens/span.h"
@@ -36,11 +37,18 @@ struct Punct;
 struct Literal;
 
 // An ordered sequence of token trees; a value type whose copy is linear in the
-// number of tokens it holds.
+// number of tokens it holds. Everything that copies, grows or destroys the
+// trees is defined once, in token_stream.cpp, so that the vector of trees is
+// instantiated there and not again in every unit that uses a stream.
 class TokenStream {
  public:
   TokenStream() = default;
   TokenStream(std::initializer_list<TokenTree> trees);
+  TokenStream(const TokenStream& other);
+  TokenStream(TokenStream&& other) noexcept;
+  TokenStream& operator=(const TokenStream& other);
+  TokenStream& operator=(TokenStream&& other) noexcept;
+  ~TokenStream();
 
   // Defined below, once TokenTree is complete.
   bool empty() const;
@@ -57,8 +65,7 @@ class TokenStream {
 
   void push_back(TokenTree tree);
   // Each kind is built in place, an rvalue moved once and an lvalue copied
-  // once: besides saving moves, this keeps GCC 12 from misreading the move
-  // of a variant as a read of an inactive member.
+  // once.
   void push_back(Group group);
   void push_back(Ident&& ident);
   void push_back(const Ident& ident);
@@ -140,36 +147,67 @@ class Group {
   bool foreign_ = false;
 };
 
+// One of the four kinds of tree. A tagged union rather than std::variant,
+// with its copy, move, comparison and destruction defined once in
+// token_stream.cpp: every unit of the core handles trees, and would otherwise
+// instantiate the variant's machinery again.
 class TokenTree {
  public:
-  TokenTree(Group group) : value_(std::move(group)) {}
-  TokenTree(Ident&& ident) : value_(std::move(ident)) {}
-  TokenTree(const Ident& ident) : value_(ident) {}
-  TokenTree(Punct punct) : value_(punct) {}
-  TokenTree(Literal&& literal) : value_(std::move(literal)) {}
-  TokenTree(const Literal& literal) : value_(literal) {}
+  TokenTree(Group group) : kind_(Kind::Group) { ::new (&group_) Group(std::move(group)); }
+  TokenTree(Ident&& ident) : kind_(Kind::Ident) { ::new (&ident_) Ident(std::move(ident)); }
+  TokenTree(const Ident& ident) : kind_(Kind::Ident) { ::new (&ident_) Ident(ident); }
+  TokenTree(Punct punct) : kind_(Kind::Punct) { ::new (&punct_) Punct(punct); }
+  TokenTree(Literal&& literal) : kind_(Kind::Literal) { ::new (&literal_) Literal(std::move(literal)); }
+  TokenTree(const Literal& literal) : kind_(Kind::Literal) { ::new (&literal_) Literal(literal); }
+  TokenTree(const TokenTree& other);
+  TokenTree(TokenTree&& other) noexcept;
+  TokenTree& operator=(const TokenTree& other);
+  TokenTree& operator=(TokenTree&& other) noexcept;
+  ~TokenTree();
 
-  const Group* group() const { return std::get_if<Group>(&value_); }
-  Group* group() { return std::get_if<Group>(&value_); }
-  const Ident* ident() const { return std::get_if<Ident>(&value_); }
-  Ident* ident() { return std::get_if<Ident>(&value_); }
-  const Punct* punct() const { return std::get_if<Punct>(&value_); }
-  Punct* punct() { return std::get_if<Punct>(&value_); }
-  const Literal* literal() const { return std::get_if<Literal>(&value_); }
-  Literal* literal() { return std::get_if<Literal>(&value_); }
+  const Group* group() const { return kind_ == Kind::Group ? &group_ : nullptr; }
+  Group* group() { return kind_ == Kind::Group ? &group_ : nullptr; }
+  const Ident* ident() const { return kind_ == Kind::Ident ? &ident_ : nullptr; }
+  Ident* ident() { return kind_ == Kind::Ident ? &ident_ : nullptr; }
+  const Punct* punct() const { return kind_ == Kind::Punct ? &punct_ : nullptr; }
+  Punct* punct() { return kind_ == Kind::Punct ? &punct_ : nullptr; }
+  const Literal* literal() const { return kind_ == Kind::Literal ? &literal_ : nullptr; }
+  Literal* literal() { return kind_ == Kind::Literal ? &literal_ : nullptr; }
 
   // For a group, the span over the whole group.
   Span span() const;
 
   template <class Visitor>
   decltype(auto) visit(Visitor&& visitor) const {
-    return std::visit(std::forward<Visitor>(visitor), value_);
+    switch (kind_) {
+      case Kind::Group:
+        return std::forward<Visitor>(visitor)(group_);
+      case Kind::Ident:
+        return std::forward<Visitor>(visitor)(ident_);
+      case Kind::Punct:
+        return std::forward<Visitor>(visitor)(punct_);
+      case Kind::Literal:
+        break;
+    }
+    return std::forward<Visitor>(visitor)(literal_);
   }
 
-  friend bool operator==(const TokenTree&, const TokenTree&) = default;
+  friend bool operator==(const TokenTree&, const TokenTree&);
 
  private:
-  std::variant<Group, Ident, Punct, Literal> value_;
+  enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
+
+  void construct_from(const TokenTree& other);
+  void construct_from(TokenTree&& other) noexcept;
+  void destroy() noexcept;
+
+  Kind kind_;
+  union {
+    Group group_;
+    Ident ident_;
+    Punct punct_;
+    Literal literal_;
+  };
 };
 
 inline Group::Group(Delimiter delimiter, TokenStream stream, Span span)
@@ -182,7 +220,6 @@ inline Group Group::foreign(Delimiter delimiter, Span span, Span open, Span clos
   return group;
 }
 
-inline TokenStream::TokenStream(std::initializer_list<TokenTree> trees) : trees_(trees) {}
 inline bool TokenStream::empty() const { return trees_.empty(); }
 inline std::size_t TokenStream::size() const { return trees_.size(); }
 inline const TokenTree& TokenStream::operator[](std::size_t i) const { return trees_[i]; }
@@ -193,16 +230,6 @@ inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { retur
 inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
 inline std::vector<TokenTree>::iterator TokenStream::begin() { return trees_.begin(); }
 inline std::vector<TokenTree>::iterator TokenStream::end() { return trees_.end(); }
-inline void TokenStream::push_back(TokenTree tree) { trees_.push_back(std::move(tree)); }
-inline void TokenStream::push_back(Group group) { trees_.emplace_back(std::move(group)); }
-inline void TokenStream::push_back(Ident&& ident) { trees_.emplace_back(std::move(ident)); }
-inline void TokenStream::push_back(const Ident& ident) { trees_.emplace_back(ident); }
-inline void TokenStream::push_back(Punct punct) { trees_.emplace_back(punct); }
-inline void TokenStream::push_back(Literal&& literal) { trees_.emplace_back(std::move(literal)); }
-inline void TokenStream::push_back(const Literal& literal) { trees_.emplace_back(literal); }
-inline void TokenStream::reserve(std::size_t n) { trees_.reserve(n); }
-inline void TokenStream::clear() { trees_.clear(); }
-inline bool operator==(const TokenStream& a, const TokenStream& b) { return a.trees_ == b.trees_; }
 
 // True for a non-raw identifier with this text.
 inline bool is_keyword(const TokenTree& tree, std::string_view word) {

@@ -1,0 +1,146 @@
+#!/usr/bin/env python3
+"""Clean builds of the crate, as a user's cargo runs them, in the environments
+where build.rs used to fail badly or quietly:
+
+- no C++ compiler (CXX naming a missing program, or no `c++` on PATH), and a
+  compiler without C++20: the build fails with one message that names the
+  compiler and how it was chosen, and says how to choose another;
+- a checkout whose path holds `"` and `\\`, and strict warning flags
+  (`-Wall -Wextra -Werror`) with each compiler installed: the build succeeds,
+  and every unity unit build.rs wrote compiled as a whole (a unit that fails
+  is compiled again file by file, which would hide the fault).
+
+    build_script_test.py --cargo CARGO WORK_DIR
+"""
+import argparse
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def build(crate, target, env=None, path=None):
+    environment = dict(os.environ)
+    for key in [k for k in environment if k.startswith(("CXX", "HOST_CXX", "AR", "HOST_AR"))]:
+        del environment[key]
+    environment.update(env or {})
+    if path is not None:
+        environment["PATH"] = path
+    cmd = [ARGS.cargo, "build", "--offline", "--manifest-path", str(crate / "Cargo.toml"), "--target-dir", str(target)]
+    return subprocess.run(cmd, env=environment, capture_output=True, text=True)
+
+
+def units_whole(target):
+    """Unity units written, and those among them that did not compile whole."""
+    written, broken = [], []
+    for obj in target.glob("debug/build/rillo-macros-*/out/obj"):
+        for unit in sorted(obj.glob("unit-*.cpp")):
+            written.append(unit.name)
+            if not unit.with_suffix(".o").exists():
+                broken.append(unit.name)
+    return written, broken
+
+
+FAILURES = []
+
+
+def check(name, ok, detail=""):
+    print("%s: %s" % ("ok" if ok else "FAIL", name))
+    if not ok:
+        FAILURES.append(name)
+        if detail:
+            print(detail[-4000:])
+
+
+def expect_one_message(name, done, needles):
+    stderr = done.stderr
+    check(name + ": the build fails", done.returncode != 0, stderr)
+    for needle in needles:
+        check(name + ": says %r once" % needle, stderr.count(needle) == 1, stderr)
+    # One message, not one per compiler run.
+    errors = [line for line in stderr.splitlines()
+              if re.match(r"\s*error: ", line) and "failed to run custom build command" not in line]
+    check(name + ": one error line from build.rs", len(errors) == 1, stderr)
+
+
+def expect_whole_units(name, done, target):
+    check(name + ": the build succeeds", done.returncode == 0, done.stderr)
+    written, broken = units_whole(target)
+    check(name + ": unity units were written", len(written) > 0, done.stderr)
+    check(name + ": every unit compiled whole (broken: %s)" % ", ".join(broken), not broken, done.stderr)
+
+
+def tools_only_path(work):
+    """A PATH with cargo, rustc and the C linker rustc uses, but no C++ compiler."""
+    bin_dir = work / "bin-without-cxx"
+    shutil.rmtree(bin_dir, ignore_errors=True)
+    bin_dir.mkdir(parents=True)
+    for tool in ("cargo", "rustc", "cc", "ar"):
+        found = shutil.which(tool)
+        if found:
+            (bin_dir / tool).symlink_to(found)
+    return str(bin_dir)
+
+
+def packaged_copy(dest):
+    """The files `cargo package` would ship, copied to `dest`."""
+    listed = subprocess.run([ARGS.cargo, "package", "--list", "--allow-dirty", "--offline"], cwd=ROOT,
+                            capture_output=True, text=True, check=True).stdout.split()
+    shutil.rmtree(dest, ignore_errors=True)
+    for name in listed:
+        source = ROOT / name
+        if source.is_file():
+            (dest / name).parent.mkdir(parents=True, exist_ok=True)
+            shutil.copy2(source, dest / name)
+    return dest
+
+
+def main():
+    work = pathlib.Path(ARGS.work).resolve()
+    work.mkdir(parents=True, exist_ok=True)
+    # A compiler that does not take C++20: g++ made to compile C++17.
+    old = work / "old-cxx"
+    old.write_text('#!/bin/sh\nexec g++ "$@" -std=c++17\n')
+    old.chmod(0o755)
+
+    failing = [
+        ("CXX names a missing program", {"CXX": "/nonexistent/c++"}, None,
+         ["`/nonexistent/c++` (from CXX)", "set CXX to the program to use"]),
+        ("no c++ on PATH", {}, tools_only_path(work),
+         ["could not run `c++` (the default", "set CXX to the program to use"]),
+        ("a compiler without C++20", {"CXX": str(old)}, None,
+         ["does not compile C++20", "(from CXX)"]),
+    ]
+    for name, env, path, needles in failing:
+        if name.startswith("a compiler without") and not shutil.which("g++"):
+            continue
+        target = work / ("target-" + name.replace(" ", "-"))
+        shutil.rmtree(target, ignore_errors=True)
+        expect_one_message(name, build(ROOT, target, env, path), needles)
+
+    odd = packaged_copy(work / 'a "quoted" \\back\\slashed dir' / "rillo-macros")
+    target = odd / "target"
+    expect_whole_units('checkout path with `"` and `\\`', build(odd, target), target)
+
+    for compiler in ("g++", "clang++"):
+        if not shutil.which(compiler):
+            print("skipped: strict flags with %s (not installed)" % compiler)
+            continue
+        target = work / ("target-strict-" + compiler)
+        shutil.rmtree(target, ignore_errors=True)
+        done = build(ROOT, target, {"CXX": compiler, "CXXFLAGS": "-Wall -Wextra -Werror"})
+        expect_whole_units("%s with -Wall -Wextra -Werror" % compiler, done, target)
+
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--cargo", default="cargo")
+    parser.add_argument("work")
+    ARGS = parser.parse_args()
+    sys.exit(main())
