@@ -20,11 +20,27 @@ use crate::wire::{self, Event, Reader, Writer};
 struct Spans {
     table: Vec<Span>,
     groups: Vec<Option<Group>>,
+    /// The input's `$crate` identifiers by span handle, in handle order:
+    /// proc_macro cannot make one (`Ident::new("$crate", _)` panics), so
+    /// the core's answer names them and they go back as they came, with
+    /// their span and hygiene.
+    crate_idents: Vec<(u32, Ident)>,
 }
 
 impl Spans {
     fn new() -> Self {
-        Spans { table: vec![Span::call_site()], groups: vec![None] }
+        Spans { table: vec![Span::call_site()], groups: vec![None], crate_idents: Vec::new() }
+    }
+
+    fn keep_crate_ident(&mut self, handle: u32, ident: Ident) {
+        self.crate_idents.push((handle, ident));
+    }
+
+    fn crate_ident(&self, handle: u32) -> Result<Ident, String> {
+        match self.crate_idents.binary_search_by_key(&handle, |(h, _)| *h) {
+            Ok(at) => Ok(self.crate_idents[at].1.clone()),
+            Err(_) => Err(format!("malformed token stream: no input `$crate` has span handle {}", handle)),
+        }
     }
 
     fn add(&mut self, span: Span) -> u32 {
@@ -203,7 +219,11 @@ fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>,
                     Some(text) => (true, text),
                     None => (false, printed.as_str()),
                 };
-                out.event(&Event::Ident { raw, text, span: spans.add(ident.span()) });
+                let span = spans.add(ident.span());
+                out.event(&Event::Ident { raw, text, span });
+                if !raw && text == wire::DOLLAR_CRATE {
+                    spans.keep_crate_ident(span, ident);
+                }
             }
             Some(TokenTree::Punct(punct)) => {
                 let joint = punct.spacing() == Spacing::Joint;
@@ -240,11 +260,12 @@ fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
                 group.into()
             }
             Event::Ident { raw, text, span } => {
-                let span = spans.get(span)?;
                 if raw {
-                    Ident::new_raw(text, span).into()
+                    Ident::new_raw(text, spans.get(span)?).into()
+                } else if text == wire::DOLLAR_CRATE {
+                    spans.crate_ident(span)?.into()
                 } else {
-                    Ident::new(text, span).into()
+                    Ident::new(text, spans.get(span)?).into()
                 }
             }
             Event::Punct { ch, joint, span } => {

@@ -21,6 +21,11 @@ pub const MAX_DEPTH: usize = 2048;
 /// function holds its body one level deeper, inside an `async` block.
 pub const OUTPUT_DEPTH_MARGIN: usize = 8;
 
+/// The one identifier text that is not identifier syntax: the compiler's
+/// `$crate` of a `macro_rules!` expansion. It crosses as an identifier and
+/// only comes back as the input's own (by span handle).
+pub const DOLLAR_CRATE: &str = "$crate";
+
 /// The characters a punctuation token may hold.
 pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 
@@ -241,6 +246,9 @@ fn malformed(what: &str, offset: usize) -> String {
 /// The ASCII part of identifier syntax, as the core checks it; characters
 /// beyond ASCII are left to proc_macro::Ident, which knows Unicode's rules.
 fn is_ident_text(text: &str, raw: bool) -> bool {
+    if text == DOLLAR_CRATE {
+        return !raw;
+    }
     let first = match text.bytes().next() {
         Some(first) => first,
         None => return false,
@@ -316,6 +324,7 @@ mod tests {
             format!("FOREIGN = 0x{:02x},", FOREIGN),
             "MAX_DEPTH = MAX_TOKEN_DEPTH;".to_string(),
             format!("PUNCT_CHARS = \"{}\";", PUNCT_CHARS),
+            format!("DOLLAR_CRATE = \"{}\";", DOLLAR_CRATE),
         ];
         for line in &expected {
             assert!(header.lines().any(|l| l.trim().ends_with(line.as_str())), "wire.h lacks `{}`", line);
@@ -337,6 +346,7 @@ mod tests {
             Event::Open { delimiter: BRACKET, span: 11, open: 12, close: 13 },
             Event::Close,
             Event::Punct { ch: '$', joint: false, span: 0 },
+            Event::Ident { raw: false, text: "$crate", span: 14 },
             Event::Original { span: 300 },
             Event::Close,
         ];
@@ -369,6 +379,9 @@ mod tests {
             ("non-ascii punct", &[0x04, 0xc3, 0], "invalid punctuation character"),
             ("digit first", &[0x02, 0, 2, b'1', b'a'], "invalid identifier"),
             ("raw crate", &[0x03, 0, 5, b'c', b'r', b'a', b't', b'e'], "invalid identifier"),
+            ("raw $crate", &[0x03, 0, 6, b'$', b'c', b'r', b'a', b't', b'e'], "invalid identifier"),
+            ("other $word", &[0x02, 0, 5, b'$', b'c', b'r', b'a', b't'], "invalid identifier"),
+            ("lone $", &[0x02, 0, 1, b'$'], "invalid identifier"),
             ("bad utf-8", &[0x02, 0, 2, 0xc0, 0x80], "invalid identifier"),
             ("empty literal", &[0x06, 0, 0], "invalid literal"),
         ];

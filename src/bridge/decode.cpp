@@ -14,6 +14,7 @@ namespace {
 // The ASCII part of identifier syntax; characters beyond ASCII are left to
 // the compiler, which made the identifier in the first place.
 bool is_ident_text(std::string_view text, bool raw) {
+  if (text == wire::DOLLAR_CRATE) return !raw;
   if (text.empty()) return false;
   auto first = static_cast<unsigned char>(text[0]);
   if (first >= '0' && first <= '9') return false;

@@ -21,7 +21,8 @@
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
 // that a stream has exactly one encoding), at most five bytes, below 2^32; a delimiter is one byte numbered as `Delimiter`; a
 // punctuation character is one ASCII byte. The text of an identifier leaves
-// out the `r#` of a raw identifier; a literal's text is its source text.
+// out the `r#` of a raw identifier, and is identifier syntax or, not raw,
+// `$crate` (DOLLAR_CRATE); a literal's text is its source text.
 // ORIGINAL stands for the group of the call's input whose whole span is
 // `span`, unchanged: the compiler's side hands that group back as it
 // received it, instead of rebuilding it tree by tree. The compiler's side
@@ -50,6 +51,11 @@ enum Tag : std::uint8_t {
 // Groups nested deeper than this are refused on either side of the bridge
 // (see MAX_TOKEN_DEPTH; rust/wire.rs has the same value).
 inline constexpr std::uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
+
+// The compiler's `$crate` of a `macro_rules!` expansion crosses as an
+// identifier with this text; proc_macro cannot make one, so the compiler's
+// side answers it only with the input's own identifier of that span handle.
+inline constexpr std::string_view DOLLAR_CRATE = "$crate";
 
 // The characters a punctuation token may hold.
 inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
