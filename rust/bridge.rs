@@ -73,7 +73,7 @@ impl Spans {
 
 /// Runs the attribute macro `name` of the core.
 pub fn attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStream {
-    call_attribute(args, item, |args, item| ffi::expand(name, args, item))
+    attribute_call(args, item, Body::Full, |args, item| ffi::expand(name, args, item))
 }
 
 /// Runs the entry attribute `name` of the core (one whose MacroDecl has
@@ -81,35 +81,94 @@ pub fn attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStrea
 /// the item's body stay here and cross as references (wire::FOREIGN), since
 /// the core reads only the body's top-level trees and its attributes.
 pub fn entry_attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStream {
-    let mut spans = Spans::new();
-    let args = encode_or_panic(args, &mut spans, Body::Full);
-    let item = encode_or_panic(item, &mut spans, Body::Foreign);
-    finish(ffi::expand(name, &args, &item), &spans)
+    attribute_call(args, item, Body::Foreign, |args, item| ffi::expand(name, args, item))
+}
+
+/// What a function-like macro answers to input nested deeper than the
+/// bridge takes (an attribute answers its item and an error).
+#[derive(Clone, Copy, PartialEq, Eq)]
+pub enum TooDeep {
+    /// Fails the invocation with the bridge's message.
+    Panic,
+    /// The input, unchanged.
+    InputBack,
 }
 
 /// Runs the function-like macro `name` of the core.
-pub fn function_like(name: &str, input: TokenStream) -> TokenStream {
+pub fn function_like(name: &str, input: TokenStream, too_deep: TooDeep) -> TokenStream {
+    if too_deep == TooDeep::InputBack {
+        let mut spans = Spans::new();
+        return match encode(input.clone(), &mut spans, Body::Full) {
+            Ok(encoded) => finish(ffi::expand(name, &[], &encoded), &spans),
+            Err(_) => input,
+        };
+    }
     call_function_like(input, |input| ffi::expand(name, &[], input))
 }
 
 /// Encodes both streams with one span table, hands them to `call`, and
 /// gives back the tokens of its encoded result.
+#[cfg(feature = "bridge-test")]
 pub fn call_attribute(
     args: TokenStream,
     item: TokenStream,
     call: impl FnOnce(&[u8], &[u8]) -> Result<Vec<u8>, String>,
 ) -> TokenStream {
-    let mut spans = Spans::new();
-    let args = encode_or_panic(args, &mut spans, Body::Full);
-    let item = encode_or_panic(item, &mut spans, Body::Full);
-    finish(call(&args, &item), &spans)
+    attribute_call(args, item, Body::Full, call)
 }
 
-/// As `call_attribute`, for one stream.
+/// Input nested deeper than the bridge takes is answered as bad input is:
+/// the item as it came, then one error at the first group past the bound.
+fn attribute_call(
+    args: TokenStream,
+    item: TokenStream,
+    body: Body,
+    call: impl FnOnce(&[u8], &[u8]) -> Result<Vec<u8>, String>,
+) -> TokenStream {
+    let mut spans = Spans::new();
+    let encoded = encode(args, &mut spans, Body::Full)
+        .and_then(|args| Ok((args, encode(item.clone(), &mut spans, body)?)));
+    match encoded {
+        Ok((args, encoded_item)) => finish(call(&args, &encoded_item), &spans),
+        Err(too_deep) => {
+            let mut out = item;
+            out.extend(compile_error(&wire::nesting_error_message(), too_deep));
+            out
+        }
+    }
+}
+
+/// As `call_attribute`, for one stream; input nested too deep fails the
+/// invocation.
 pub fn call_function_like(input: TokenStream, call: impl FnOnce(&[u8]) -> Result<Vec<u8>, String>) -> TokenStream {
     let mut spans = Spans::new();
-    let input = encode_or_panic(input, &mut spans, Body::Full);
+    let input = encode(input, &mut spans, Body::Full).unwrap_or_else(|_| panic!("{}", wire::nesting_message()));
     finish(call(&input), &spans)
+}
+
+/// `::core::compile_error! { "message" }`, every token at `span`.
+fn compile_error(message: &str, span: Span) -> TokenStream {
+    let joint = |ch| TokenTree::Punct(Punct::new(ch, Spacing::Joint));
+    let alone = |ch| TokenTree::Punct(Punct::new(ch, Spacing::Alone));
+    let mut message = TokenTree::Literal(Literal::string(message));
+    message.set_span(span);
+    let trees = [
+        joint(':'),
+        alone(':'),
+        TokenTree::Ident(Ident::new("core", span)),
+        joint(':'),
+        alone(':'),
+        TokenTree::Ident(Ident::new("compile_error", span)),
+        alone('!'),
+        TokenTree::Group(Group::new(Delimiter::Brace, message.into())),
+    ];
+    trees
+        .into_iter()
+        .map(|mut tree| {
+            tree.set_span(span);
+            tree
+        })
+        .collect()
 }
 
 /// How the groups inside a function item's body are encoded.
@@ -120,10 +179,6 @@ enum Body {
     /// The body's direct parenthesised and braced children as foreign
     /// groups; its bracket and invisible groups in full.
     Foreign,
-}
-
-fn encode_or_panic(stream: TokenStream, spans: &mut Spans, body: Body) -> Vec<u8> {
-    encode(stream, spans, body).unwrap_or_else(|message| panic!("{}", message))
 }
 
 /// The result's tokens; a failure of the core becomes a panic with its
@@ -151,10 +206,10 @@ fn delimiter_of(code: u8) -> Delimiter {
     }
 }
 
-/// The wire encoding of `stream`, its spans added to `spans`; an error for
-/// nesting deeper than the bridge takes. With `Body::Foreign`, the item's
+/// The wire encoding of `stream`, its spans added to `spans`; for nesting
+/// deeper than the bridge takes, the span of the first group past the bound. With `Body::Foreign`, the item's
 /// body is its last top-level brace group (as the core finds it).
-fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>, String> {
+fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>, Span> {
     let mut out = Writer::default();
     let top: Vec<TokenTree> = stream.into_iter().collect();
     let body_index = match body {
@@ -199,7 +254,7 @@ fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>,
             }
             Some(TokenTree::Group(group)) => {
                 if open.len() > wire::MAX_DEPTH {
-                    return Err(wire::nesting_message());
+                    return Err(group.span());
                 }
                 let span = spans.add(group.span());
                 let open_span = spans.add(group.span_open());

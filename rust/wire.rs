@@ -233,6 +233,11 @@ pub fn nesting_message() -> String {
     format!("token stream nested deeper than {} groups", MAX_DEPTH)
 }
 
+/// The compile error that an attribute answers such input with.
+pub fn nesting_error_message() -> String {
+    format!("this group is nested deeper than {} groups, more than rillo's macros take", MAX_DEPTH)
+}
+
 /// The reader only reads what the core answers, which may nest a little
 /// deeper than the input the encoder let through.
 pub fn output_nesting_message() -> String {
