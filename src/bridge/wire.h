@@ -34,6 +34,11 @@
 // direct child of the item's body, the last brace group at its top level,
 // delimited by parentheses or braces: the core reads the whole signature,
 // the body's top-level trees and its bracket groups (attributes) in full.
+// A FOREIGN with the invisible delimiter (NONE) is the rest of the body:
+// every top-level tree after its leading inner attributes, none of them a
+// `;` with joint spacing, and nothing may follow it. Its `open` and `close`
+// are the spans of the first and the last tree of the body's last
+// statement (the core splits the statements at the top-level `;` tokens).
 namespace rillo::bridge::wire {
 
 enum Tag : std::uint8_t {

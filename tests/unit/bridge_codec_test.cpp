@@ -128,7 +128,7 @@ TEST(BridgeCodec, EveryPrefixDecodesSafely) {
     encode(*decoded, again);
     EXPECT_EQ(again, prefix);
   }
-  EXPECT_EQ(accepted, 8);  // the empty prefix and one after each tree before the final group
+  EXPECT_EQ(accepted, 9);  // the empty prefix and one after each tree before the final group
 }
 
 std::string nested(std::uint32_t depth) {
