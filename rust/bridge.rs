@@ -82,10 +82,24 @@ impl Spans {
     }
 
     fn get(&self, handle: u32) -> Result<Span, String> {
-        self.table
-            .get(handle as usize)
-            .copied()
-            .ok_or_else(|| format!("malformed token stream: unknown span handle {}", handle))
+        let at = handle as usize;
+        if at < self.table.len() {
+            Ok(self.table[at])
+        } else {
+            Err(format!("malformed token stream: unknown span handle {}", handle))
+        }
+    }
+}
+
+impl Drop for Spans {
+    /// The kept groups and streams hold handles into the compiler's side,
+    /// which frees all of a call's handles when the call ends: dropping
+    /// them one by one would cost a request across proc_macro's bridge
+    /// each, for nothing. (Nothing of them is allocated on this side.)
+    fn drop(&mut self) {
+        for (_, kept) in self.kept.drain(..) {
+            std::mem::forget(kept);
+        }
     }
 }
 
@@ -368,6 +382,9 @@ impl Encoder<'_> {
             }
             if attributes {
                 rest.push(tree);
+            } else {
+                // A handle the call's end frees (see Spans::drop).
+                std::mem::forget(tree);
             }
         }
         let ends = match (statement, previous) {
