@@ -109,9 +109,10 @@ pub fn attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStrea
 }
 
 /// Runs the entry attribute `name` of the core (one whose MacroDecl has
-/// `foreign_body`): the parenthesised and braced groups directly inside
-/// the item's body stay here and cross as references (wire::FOREIGN), since
-/// the core reads only the body's top-level trees and its attributes.
+/// `foreign_body`): of the item's body only the leading inner attributes
+/// cross, the rest stays here and crosses as one reference (Body::Summary),
+/// since the core moves it whole and reads only the spans of the last
+/// statement's first and last trees.
 pub fn entry_attribute(name: &str, args: TokenStream, item: TokenStream) -> TokenStream {
     attribute_call(args, item, Body::Summary, |args, item| ffi::expand(name, args, item))
 }

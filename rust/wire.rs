@@ -48,7 +48,9 @@ pub enum Event<'a> {
     /// is `span`, unchanged.
     Original { span: u32 },
     /// To the core only: a group sent without its contents, which the core
-    /// may only hand back as `Original`.
+    /// may only hand back as `Original`; with the NONE delimiter, the rest
+    /// of a function body, `open` and `close` the spans of its last
+    /// statement's first and last trees (src/bridge/wire.h).
     Foreign { delimiter: u8, span: u32, open: u32, close: u32 },
 }
 

@@ -1,5 +1,6 @@
 //@ run
 //@ rustc-args: --test
+//@ run-args: --test-threads 1
 // `$crate` in the signature and as the last statement's first token, for
 // the entry attributes of a runtime without the multi-thread flavour.
 #[derive(Debug)]
