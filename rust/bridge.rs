@@ -273,6 +273,44 @@ struct Encoder<'a> {
     spans: &'a mut Spans,
 }
 
+/// What Encoder::body learns from the trees after the inner attributes.
+struct Scan {
+    /// The trees, when `keep`.
+    rest: Vec<TokenTree>,
+    keep: bool,
+    /// The first tree of the statement not yet ended by `;`.
+    statement: Option<Span>,
+    /// The first and last tree of the last statement ended by `;`.
+    last: Option<(Span, Span)>,
+    previous: Option<Span>,
+}
+
+impl Scan {
+    /// False at a joint `;`.
+    fn tree(&mut self, tree: TokenTree) -> bool {
+        let span = tree.span();
+        if self.statement.is_none() {
+            self.statement = Some(span);
+        }
+        self.previous = Some(span);
+        if let TokenTree::Punct(punct) = &tree {
+            if punct.as_char() == ';' {
+                if punct.spacing() == Spacing::Joint {
+                    return false;
+                }
+                self.last = self.statement.take().map(|first| (first, span));
+            }
+        }
+        if self.keep {
+            self.rest.push(tree);
+        } else {
+            // A handle the call's end frees (see Spans::drop).
+            std::mem::forget(tree);
+        }
+        true
+    }
+}
+
 fn is_punct(tree: &TokenTree, ch: char) -> bool {
     matches!(tree, TokenTree::Punct(punct) if punct.as_char() == ch)
 }
@@ -361,33 +399,20 @@ impl Encoder<'_> {
         }
         // The rest, one pass: the ends of the last statement, and whether a
         // `;` is joint. Its trees are kept only when they must be rebuilt.
-        let mut rest: Vec<TokenTree> = Vec::new();
-        let mut statement: Option<Span> = None; // first tree of the open statement
-        let mut last: Option<(Span, Span)> = None; // the last statement ended by `;`
-        let mut previous: Option<Span> = None;
-        for tree in next.into_iter().chain(trees) {
-            let span = tree.span();
-            if statement.is_none() {
-                statement = Some(span);
-            }
-            previous = Some(span);
-            if let TokenTree::Punct(punct) = &tree {
-                if punct.as_char() == ';' {
-                    if punct.spacing() == Spacing::Joint {
-                        self.out.bytes.truncate(bytes);
-                        self.spans.truncate(handles);
-                        return self.body_with_foreign_children(body);
-                    }
-                    last = statement.take().map(|first| (first, span));
-                }
-            }
-            if attributes {
-                rest.push(tree);
-            } else {
-                // A handle the call's end frees (see Spans::drop).
-                std::mem::forget(tree);
+        // (Two loops over `next` and `trees`: at opt-level 0 a chained
+        // iterator costs a hundred instructions a tree.)
+        let mut scan = Scan { rest: Vec::new(), keep: attributes, statement: None, last: None, previous: None };
+        for tree in next {
+            if !scan.tree(tree) {
+                return self.restart_with_foreign_children(body, bytes, handles);
             }
         }
+        for tree in trees {
+            if !scan.tree(tree) {
+                return self.restart_with_foreign_children(body, bytes, handles);
+            }
+        }
+        let Scan { rest, statement, last, previous, .. } = scan;
         let ends = match (statement, previous) {
             (Some(first), Some(end)) => Some((first, end)),
             _ => last,
@@ -402,6 +427,13 @@ impl Encoder<'_> {
         }
         self.out.event(&Event::Close);
         Ok(())
+    }
+
+    /// Forgets what body() wrote and sends the body as below.
+    fn restart_with_foreign_children(&mut self, body: Group, bytes: usize, handles: u32) -> Result<(), Span> {
+        self.out.bytes.truncate(bytes);
+        self.spans.truncate(handles);
+        self.body_with_foreign_children(body)
     }
 
     /// A function body whose parenthesised and braced children cross as
