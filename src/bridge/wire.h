@@ -20,7 +20,7 @@
 //
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
 // that a stream has exactly one encoding), at most five bytes, below 2^32; a delimiter is one byte numbered as `Delimiter`; a
-// punctuation character is one ASCII byte. The text of an identifier leaves
+// punctuation character is one byte of PUNCT_CHARS (tokens/vocabulary.h). The text of an identifier leaves
 // out the `r#` of a raw identifier, and is identifier syntax or, not raw,
 // `$crate` (DOLLAR_CRATE); a literal's text is its source text.
 // ORIGINAL stands for the group of the call's input whose whole span is
@@ -58,11 +58,8 @@ enum Tag : std::uint8_t {
 inline constexpr std::uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
 
 // The compiler's `$crate` of a `macro_rules!` expansion crosses as an
-// identifier with this text; proc_macro cannot make one, so the compiler's
-// side answers it only with the input's own identifier of that span handle.
+// identifier with this text; the compiler's side answers it only with the
+// input's own identifier of that span handle, span and hygiene kept.
 inline constexpr std::string_view DOLLAR_CRATE = "$crate";
-
-// The characters a punctuation token may hold.
-inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
 
 }  // namespace rillo::bridge::wire
