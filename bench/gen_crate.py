@@ -7,6 +7,7 @@ tokens, median near 250), and a stand-in `rillo` runtime whose `test`
 attribute comes from the proc-macro crate under measurement.
 
     gen_crate.py --functions 2000 --macros plugin --out DIR
+    gen_crate.py --large-body 2500000 --macros plugin --out DIR
 """
 import argparse
 import pathlib
@@ -132,7 +133,19 @@ def source(functions, seed=1):
     return "".join(parts)
 
 
-def write(out, functions, macros):
+def large_body(statements):
+    """One test function whose body holds `statements` top-level statements
+    of two tokens each (`1;`), a hundred to a line."""
+    line = "        " + "1; " * 100 + "\n"
+    lines = [line] * (statements // 100)
+    if statements % 100:
+        lines.append("        " + "1; " * (statements % 100) + "\n")
+    return PRELUDE + "\n    #[rillo::test]\n    async fn large_body() {\n" + "".join(lines) + "    }\n}\n"
+
+
+def write(out, functions, macros, statements=None):
+    """The workspace; with `statements`, its suite is one large_body()
+    function instead of `functions` corpus-shaped ones."""
     out = pathlib.Path(out)
     package, path = MACRO_CRATES[macros]
     files = {
@@ -146,7 +159,7 @@ def write(out, functions, macros):
             '[package]\nname = "suite"\nversion = "0.0.0"\nedition = "2021"\npublish = false\n\n'
             '[dependencies]\nrillo = { path = "../rillo" }\n'
         ),
-        "suite/src/lib.rs": source(functions),
+        "suite/src/lib.rs": source(functions) if statements is None else large_body(statements),
     }
     for name, text in files.items():
         target = out / name
@@ -158,11 +171,12 @@ def write(out, functions, macros):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--functions", type=int, required=True)
+    parser.add_argument("--functions", type=int, default=0)
+    parser.add_argument("--large-body", type=int, help="one function of this many statements instead")
     parser.add_argument("--macros", choices=sorted(MACRO_CRATES), required=True)
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
-    write(args.out, args.functions, args.macros)
+    write(args.out, args.functions, args.macros, args.large_body)
 
 
 if __name__ == "__main__":

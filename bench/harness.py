@@ -5,7 +5,7 @@ Every pair is measured side by side in the same run (A B A B ...), so that
 drift of the machine hits both sides alike; a pair's ratio is the median of
 its per-round ratios.
 
-    harness.py [--quick] [--micro BINARY] [--skip-expand] [--skip-build]
+    harness.py [--quick] [--micro BINARY] [--skip-expand] [--skip-build] [--only ROWS]
 """
 import argparse
 import json
@@ -146,21 +146,37 @@ def expansion_crate(variant, functions):
     return gen_crate.write(WORK / "expand" / ("%s-%d" % (variant, functions)), functions, variant)
 
 
+def large_body_crate(variant, statements):
+    return gen_crate.write(WORK / "expand" / ("%s-body-%d" % (variant, statements)), 0, variant, statements)
+
+
 def expand_once(crate, output=None):
+    """macro_expand_crate seconds, wall seconds and the peak RSS (bytes) of
+    the largest process of the run, which is rustc."""
     (crate / "suite" / "src" / "lib.rs").touch()
     cmd = ["cargo", "+nightly", "rustc", "--offline", "-q", "-p", "suite", "--lib", "--profile", "test",
            "--", "-Zunpretty=expanded", "-Ztime-passes"]
     start = time.perf_counter()
-    with open(output or os.devnull, "w") as out:
-        done = subprocess.run(cmd, cwd=crate, stdout=out, stderr=subprocess.PIPE, text=True)
-    wall = time.perf_counter() - start
-    if done.returncode != 0:
-        raise RuntimeError("expansion failed in %s:\n%s" % (crate, done.stderr[-3000:]))
-    for line in done.stderr.splitlines():
+    with open(output or os.devnull, "w") as out, tempfile.TemporaryFile("w+") as err:
+        process = subprocess.Popen(cmd, cwd=crate, stdout=out, stderr=err, text=True)
+        # wait4's usage of a child covers the descendants it waited for.
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+        wall = time.perf_counter() - start
+        err.seek(0)
+        stderr = err.read()
+    if process.returncode != 0:
+        raise RuntimeError("expansion failed in %s:\n%s" % (crate, stderr[-3000:]))
+    rss = usage.ru_maxrss * 1024
+    for line in stderr.splitlines():
         hit = TIME_PASS.search(line)
         if hit:
-            return float(hit.group(1)), wall
+            return float(hit.group(1)), wall, rss
     raise RuntimeError("no macro_expand_crate line in -Ztime-passes output of %s" % crate)
+
+
+def megabytes(value):
+    return "%.0f MB" % (value / 1e6)
 
 
 def run_noise_floor(functions, rounds):
@@ -195,13 +211,52 @@ def run_expand(sizes, rounds):
 
         count = rounds if functions < 20000 else max(3, rounds // 2)
         a, b, r = paired(lambda: measure("plugin"), lambda: measure("baseline"), count)
-        wall_a = statistics.median(w for _, w in samples["plugin"])
-        wall_b = statistics.median(w for _, w in samples["baseline"])
+        wall_a = statistics.median(x[1] for x in samples["plugin"])
+        wall_b = statistics.median(x[1] for x in samples["baseline"])
         row("rustc", "macro_expand_crate, N = %d (expanded text %s; %s more per function)"
             % (functions, same, seconds((a - b) / functions)), seconds(a), seconds(b), "%.3f" % r,
             "≤ 1.10" if functions >= 2000 else "", verdict(r, 1.10) if functions >= 2000 else "")
         row("rustc", "cargo rustc wall, N = %d" % functions, seconds(wall_a), seconds(wall_b),
             "%.3f" % (wall_a / wall_b))
+        rss_ratio = statistics.median(x[2] / y[2] for x, y in zip(samples["plugin"], samples["baseline"]))
+        rss_a = statistics.median(x[2] for x in samples["plugin"])
+        rss_b = statistics.median(x[2] for x in samples["baseline"])
+        row("rustc", "peak RSS of rustc, N = %d" % functions, megabytes(rss_a), megabytes(rss_b),
+            "%.3f" % rss_ratio, "≤ 1.05" if functions >= 20000 else "",
+            verdict(rss_ratio, 1.05) if functions >= 20000 else "")
+
+
+def run_large_body(statements, rounds):
+    """One function of `statements` top-level statements, against the
+    baseline, which hands the body back whole."""
+    crates = {v: large_body_crate(v, statements) for v in ("plugin", "baseline")}
+    try:
+        texts = {}
+        for variant, crate in crates.items():
+            path = crate / "expanded.rs"
+            expand_once(crate, path)
+            texts[variant] = path.read_bytes()
+    except RuntimeError as error:
+        row("rustc", "large body", "n/a: " + first_error(str(error)))
+        return
+    same = "identical" if texts["plugin"] == texts["baseline"] else "DIFFERENT"
+    del texts
+    samples = {"plugin": [], "baseline": []}
+
+    def measure(variant):
+        result = expand_once(crates[variant])
+        samples[variant].append(result)
+        return result[0]
+
+    a, b, r = paired(lambda: measure("plugin"), lambda: measure("baseline"), rounds)
+    what = "one function of %s top-level statements" % format(statements, ",").replace(",", " ")
+    row("rustc", "macro_expand_crate, %s (expanded text %s)" % (what, same), seconds(a), seconds(b), "%.3f" % r,
+        "≤ 1.20", verdict(r, 1.20))
+    rss_ratio = statistics.median(x[2] / y[2] for x, y in zip(samples["plugin"], samples["baseline"]))
+    rss_a = statistics.median(x[2] for x in samples["plugin"])
+    rss_b = statistics.median(x[2] for x in samples["baseline"])
+    row("rustc", "peak RSS of rustc, %s" % what, megabytes(rss_a), megabytes(rss_b), "%.3f" % rss_ratio,
+        "≤ 1.10", verdict(rss_ratio, 1.10))
 
 
 CALLGRIND_WRAPPER = """#!/bin/sh
@@ -370,6 +425,8 @@ def main():
     parser.add_argument("--quick", action="store_true", help="fewer rounds and sizes, for a smoke run")
     parser.add_argument("--skip-expand", action="store_true")
     parser.add_argument("--skip-build", action="store_true")
+    parser.add_argument("--only", help="expansion rows to run, comma-separated: sizes of N and `body` "
+                        "(e.g. 2000,20000,body); implies --skip-build")
     args = parser.parse_args()
     WORK.mkdir(parents=True, exist_ok=True)
     print("at the start:", load(), file=sys.stderr)
@@ -377,9 +434,20 @@ def main():
         median, skipped, _ = micro(args.micro, 3 if args.quick else 5, "0.05" if args.quick else "0.1")
         report_micro(median, skipped)
         checkpoint()
+    if args.only:
+        wanted = args.only.split(",")
+        sizes = [int(w) for w in wanted if w.isdigit()]
+        if sizes:
+            run_expand(sizes, 3 if args.quick else 5)
+        if "body" in wanted:
+            run_large_body(250000 if args.quick else 2500000, 3 if args.quick else 5)
+        print_table()
+        return
     if not args.skip_expand:
         run_noise_floor(2000, 3 if args.quick else 5)
         run_expand([200, 2000] if args.quick else [200, 2000, 20000], 3 if args.quick else 5)
+        checkpoint()
+        run_large_body(250000 if args.quick else 2500000, 3 if args.quick else 5)
         checkpoint()
         if not args.quick:
             run_callgrind(200)

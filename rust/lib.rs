@@ -38,7 +38,7 @@ mod wire;
 //     /// ...
 //     #[proc_macro]
 //     pub fn name(input: TokenStream) -> TokenStream {
-//         bridge::function_like("name", input)
+//         bridge::function_like("name", input, bridge::TooDeep::Panic)
 //     }
 
 #[doc = include_str!("docs/main.md")]
@@ -112,7 +112,7 @@ pub fn test_fail(args: TokenStream, item: TokenStream) -> TokenStream {
 #[doc(hidden)]
 #[proc_macro]
 pub fn select_priv_declare_output_enum(input: TokenStream) -> TokenStream {
-    bridge::function_like("select_priv_declare_output_enum", input)
+    bridge::function_like("select_priv_declare_output_enum", input, bridge::TooDeep::Panic)
 }
 
 /// Internal helper of `rillo::select!`, not meant to be invoked by hand.
@@ -125,7 +125,7 @@ pub fn select_priv_declare_output_enum(input: TokenStream) -> TokenStream {
 #[doc(hidden)]
 #[proc_macro]
 pub fn select_priv_clean_pattern(input: TokenStream) -> TokenStream {
-    bridge::function_like("select_priv_clean_pattern", input)
+    bridge::function_like("select_priv_clean_pattern", input, bridge::TooDeep::InputBack)
 }
 
 // End of the macro table. The declarations below exist only with the

@@ -21,6 +21,11 @@ pub const MAX_DEPTH: usize = 2048;
 /// function holds its body one level deeper, inside an `async` block.
 pub const OUTPUT_DEPTH_MARGIN: usize = 8;
 
+/// The one identifier text that is not identifier syntax: the compiler's
+/// `$crate` of a `macro_rules!` expansion. It crosses as an identifier and
+/// only comes back as the input's own (by span handle).
+pub const DOLLAR_CRATE: &str = "$crate";
+
 /// The characters a punctuation token may hold.
 pub const PUNCT_CHARS: &str = "=<>!~+-*/%^&|@.,;:#$?'";
 
@@ -43,7 +48,9 @@ pub enum Event<'a> {
     /// is `span`, unchanged.
     Original { span: u32 },
     /// To the core only: a group sent without its contents, which the core
-    /// may only hand back as `Original`.
+    /// may only hand back as `Original`; with the NONE delimiter, the rest
+    /// of a function body, `open` and `close` the spans of its last
+    /// statement's first and last trees (src/bridge/wire.h).
     Foreign { delimiter: u8, span: u32, open: u32, close: u32 },
 }
 
@@ -120,7 +127,10 @@ impl<'a> Reader<'a> {
         Reader { bytes, pos: 0, depth: 0 }
     }
 
-    /// The next event, `None` at the end of a well-formed stream.
+    /// The next event, `None` at the end of a well-formed stream. Written
+    /// for opt-level 0, at which users' builds compile this crate: plain
+    /// indexing and early returns, no closures or iterator adapters on the
+    /// way of a well-formed event.
     pub fn next_event(&mut self) -> Result<Option<Event<'a>>, String> {
         let start = self.pos;
         let tag = match self.byte() {
@@ -137,14 +147,17 @@ impl<'a> Reader<'a> {
                 Event::Close
             }
             GROUP => {
-                let delimiter = self.byte().ok_or_else(|| malformed("truncated group", start))?;
+                let delimiter = match self.byte() {
+                    Some(delimiter) => delimiter,
+                    None => return Err(malformed("truncated group", start)),
+                };
                 if delimiter > NONE {
                     return Err(malformed("unknown delimiter", start));
                 }
-                let bad = || malformed("bad span of a group", start);
-                let span = self.u32().ok_or_else(bad)?;
-                let open = self.u32().ok_or_else(bad)?;
-                let close = self.u32().ok_or_else(bad)?;
+                let (span, open, close) = match (self.u32(), self.u32(), self.u32()) {
+                    (Some(span), Some(open), Some(close)) => (span, open, close),
+                    _ => return Err(malformed("bad span of a group", start)),
+                };
                 if self.depth == MAX_DEPTH + OUTPUT_DEPTH_MARGIN {
                     return Err(output_nesting_message());
                 }
@@ -153,55 +166,83 @@ impl<'a> Reader<'a> {
             }
             IDENT | RAW_IDENT => {
                 let raw = tag == RAW_IDENT;
-                let span = self.u32().ok_or_else(|| malformed("bad span of an identifier", start))?;
-                let text = self.text().ok_or_else(|| malformed("truncated identifier", start))?;
-                let text = std::str::from_utf8(text).map_err(|_| malformed("invalid identifier", start))?;
+                let span = match self.u32() {
+                    Some(span) => span,
+                    None => return Err(malformed("bad span of an identifier", start)),
+                };
+                let text = match self.text() {
+                    Some(text) => text,
+                    None => return Err(malformed("truncated identifier", start)),
+                };
                 if !is_ident_text(text, raw) {
                     return Err(malformed("invalid identifier", start));
                 }
-                Event::Ident { raw, text, span }
+                match std::str::from_utf8(text) {
+                    Ok(text) => Event::Ident { raw, text, span },
+                    Err(_) => return Err(malformed("invalid identifier", start)),
+                }
             }
             PUNCT_ALONE | PUNCT_JOINT => {
-                let ch = self.byte().ok_or_else(|| malformed("truncated punctuation", start))?;
-                if ch == 0 || !ch.is_ascii() || !PUNCT_CHARS.as_bytes().contains(&ch) {
-                    return Err(malformed("invalid punctuation character", start));
-                }
-                let span = self.u32().ok_or_else(|| malformed("bad span of a punctuation", start))?;
+                let ch = match self.byte() {
+                    Some(ch) if (ch as usize) < PUNCT_TABLE.len() && PUNCT_TABLE[ch as usize] => ch,
+                    Some(_) => return Err(malformed("invalid punctuation character", start)),
+                    None => return Err(malformed("truncated punctuation", start)),
+                };
+                let span = match self.u32() {
+                    Some(span) => span,
+                    None => return Err(malformed("bad span of a punctuation", start)),
+                };
                 Event::Punct { ch: ch as char, joint: tag == PUNCT_JOINT, span }
             }
             LITERAL => {
-                let span = self.u32().ok_or_else(|| malformed("bad span of a literal", start))?;
-                let text = self.text().ok_or_else(|| malformed("truncated literal", start))?;
-                let text = std::str::from_utf8(text).map_err(|_| malformed("invalid literal", start))?;
-                if text.is_empty() {
-                    return Err(malformed("invalid literal", start));
+                let span = match self.u32() {
+                    Some(span) => span,
+                    None => return Err(malformed("bad span of a literal", start)),
+                };
+                let text = match self.text() {
+                    Some(text) => text,
+                    None => return Err(malformed("truncated literal", start)),
+                };
+                match std::str::from_utf8(text) {
+                    Ok(text) if !text.is_empty() => Event::Literal { text, span },
+                    _ => return Err(malformed("invalid literal", start)),
                 }
-                Event::Literal { text, span }
             }
-            ORIGINAL => {
-                let span = self.u32().ok_or_else(|| malformed("bad span of an original group", start))?;
-                Event::Original { span }
-            }
+            ORIGINAL => match self.u32() {
+                Some(span) => Event::Original { span },
+                None => return Err(malformed("bad span of an original group", start)),
+            },
             _ => return Err(malformed("unknown tag", start)),
         };
         Ok(Some(event))
     }
 
     fn byte(&mut self) -> Option<u8> {
-        let byte = *self.bytes.get(self.pos)?;
-        self.pos += 1;
-        Some(byte)
+        let pos = self.pos;
+        if pos < self.bytes.len() {
+            self.pos = pos + 1;
+            Some(self.bytes[pos])
+        } else {
+            None
+        }
     }
 
     fn u32(&mut self) -> Option<u32> {
+        // Most handles and lengths fit one byte.
+        let pos = self.pos;
+        if pos < self.bytes.len() && self.bytes[pos] < 0x80 {
+            self.pos = pos + 1;
+            return Some(self.bytes[pos] as u32);
+        }
         let mut value = 0u32;
-        for shift in (0..35).step_by(7) {
+        let mut shift = 0;
+        while shift < 35 {
             let byte = self.byte()?;
             // The fifth byte may only hold the top four bits of the value.
             if shift == 28 && byte & 0xf0 != 0 {
                 return None;
             }
-            value |= u32::from(byte & 0x7f) << shift;
+            value |= ((byte & 0x7f) as u32) << shift;
             if byte & 0x80 == 0 {
                 // The shortest form only, so that every stream has one encoding.
                 if shift > 0 && byte == 0 {
@@ -209,23 +250,41 @@ impl<'a> Reader<'a> {
                 }
                 return Some(value);
             }
+            shift += 7;
         }
         None
     }
 
     fn text(&mut self) -> Option<&'a [u8]> {
         let len = self.u32()? as usize;
-        if len > self.bytes.len() - self.pos {
+        let pos = self.pos;
+        if len > self.bytes.len() - pos {
             return None;
         }
-        let text = &self.bytes[self.pos..self.pos + len];
-        self.pos += len;
-        Some(text)
+        self.pos = pos + len;
+        Some(&self.bytes[pos..pos + len])
     }
 }
 
+/// PUNCT_CHARS by ASCII code.
+const PUNCT_TABLE: [bool; 128] = {
+    let mut table = [false; 128];
+    let chars = PUNCT_CHARS.as_bytes();
+    let mut i = 0;
+    while i < chars.len() {
+        table[chars[i] as usize] = true;
+        i += 1;
+    }
+    table
+};
+
 pub fn nesting_message() -> String {
     format!("token stream nested deeper than {} groups", MAX_DEPTH)
+}
+
+/// The compile error that an attribute answers such input with.
+pub fn nesting_error_message() -> String {
+    format!("this group is nested deeper than {} groups, more than rillo's macros take", MAX_DEPTH)
 }
 
 /// The reader only reads what the core answers, which may nest a little
@@ -240,18 +299,23 @@ fn malformed(what: &str, offset: usize) -> String {
 
 /// The ASCII part of identifier syntax, as the core checks it; characters
 /// beyond ASCII are left to proc_macro::Ident, which knows Unicode's rules.
-fn is_ident_text(text: &str, raw: bool) -> bool {
-    let first = match text.bytes().next() {
-        Some(first) => first,
-        None => return false,
-    };
-    if first.is_ascii_digit() {
+/// A plain loop: at opt-level 0 an iterator adapter costs a call a byte.
+fn is_ident_text(text: &[u8], raw: bool) -> bool {
+    if text == DOLLAR_CRATE.as_bytes() {
+        return !raw;
+    }
+    if text.is_empty() || text[0].is_ascii_digit() {
         return false;
     }
-    if !text.bytes().all(|b| !b.is_ascii() || b.is_ascii_alphanumeric() || b == b'_') {
-        return false;
+    let mut i = 0;
+    while i < text.len() {
+        let b = text[i];
+        if b < 0x80 && !(b'a' <= b && b <= b'z' || b'A' <= b && b <= b'Z' || b'0' <= b && b <= b'9' || b == b'_') {
+            return false;
+        }
+        i += 1;
     }
-    !(raw && matches!(text, "_" | "crate" | "self" | "super" | "Self"))
+    !(raw && matches!(text, b"_" | b"crate" | b"self" | b"super" | b"Self"))
 }
 
 #[cfg(test)]
@@ -315,6 +379,7 @@ mod tests {
             format!("ORIGINAL = 0x{:02x},", ORIGINAL),
             format!("FOREIGN = 0x{:02x},", FOREIGN),
             "MAX_DEPTH = MAX_TOKEN_DEPTH;".to_string(),
+            format!("DOLLAR_CRATE = \"{}\";", DOLLAR_CRATE),
         ];
         for line in &expected {
             assert!(header.lines().any(|l| l.trim().ends_with(line.as_str())), "wire.h lacks `{}`", line);
@@ -339,6 +404,7 @@ mod tests {
             Event::Open { delimiter: BRACKET, span: 11, open: 12, close: 13 },
             Event::Close,
             Event::Punct { ch: '$', joint: false, span: 0 },
+            Event::Ident { raw: false, text: "$crate", span: 14 },
             Event::Original { span: 300 },
             Event::Close,
         ];
@@ -371,6 +437,9 @@ mod tests {
             ("non-ascii punct", &[0x04, 0xc3, 0], "invalid punctuation character"),
             ("digit first", &[0x02, 0, 2, b'1', b'a'], "invalid identifier"),
             ("raw crate", &[0x03, 0, 5, b'c', b'r', b'a', b't', b'e'], "invalid identifier"),
+            ("raw $crate", &[0x03, 0, 6, b'$', b'c', b'r', b'a', b't', b'e'], "invalid identifier"),
+            ("other $word", &[0x02, 0, 5, b'$', b'c', b'r', b'a', b't'], "invalid identifier"),
+            ("lone $", &[0x02, 0, 1, b'$'], "invalid identifier"),
             ("bad utf-8", &[0x02, 0, 2, 0xc0, 0x80], "invalid identifier"),
             ("empty literal", &[0x06, 0, 0], "invalid literal"),
         ];

@@ -1,7 +1,9 @@
 // Seeds for the decoder target: every file of IN_DIR lexed and written to
 // OUT_DIR in the bridge's wire encoding (files that do not lex are skipped),
-// and once more as the compiler's side sends an entry macro's item: the
-// groups directly inside the last top-level brace group as FOREIGN.
+// and twice more as the compiler's side sends an entry macro's item: the
+// groups directly inside the last top-level brace group as FOREIGN, and
+// the body's trees after its inner attributes as one FOREIGN with the
+// invisible delimiter (the rest of the body, see bridge/wire.h).
 // Usage: wire_seeds IN_DIR OUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -58,6 +60,47 @@ std::string with_foreign_body(const rillo::TokenStream& tokens) {
   return out;
 }
 
+// `tokens` with the body's trees after its leading inner attributes sent as
+// the rest of the body; empty without a body, without such trees, or with a
+// joint `;` among them (which the compiler's side sends otherwise).
+std::string with_rest_of_body(const rillo::TokenStream& tokens) {
+  using rillo::Delimiter;
+  std::size_t body = tokens.size();
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    const rillo::Group* group = tokens[i].group();
+    if (group != nullptr && group->delimiter() == Delimiter::Brace) body = i;
+  }
+  if (body == tokens.size()) return {};
+  const rillo::Group& group = *tokens[body].group();
+  const rillo::TokenStream& trees = group.stream();
+  std::size_t first = 0;
+  while (first + 1 < trees.size() && rillo::is_punct(trees[first], '#') && rillo::is_punct(trees[first + 1], '!') &&
+         !(first + 2 < trees.size() && trees[first + 2].group() != nullptr &&
+           trees[first + 2].group()->delimiter() == Delimiter::None)) {
+    first += 3;
+  }
+  if (first >= trees.size()) return {};
+  std::size_t last = first;  // the last statement's first tree
+  for (std::size_t k = first; k < trees.size(); ++k) {
+    const rillo::Punct* punct = trees[k].punct();
+    if (punct == nullptr || punct->ch != ';') continue;
+    if (punct->spacing == rillo::Spacing::Joint) return {};
+    if (k + 1 < trees.size()) last = k + 1;
+  }
+  std::string out;
+  for (std::size_t i = 0; i < body; ++i) rillo::bridge::encode(rillo::TokenStream{tokens[i]}, out);
+  put_group_header(out, rillo::bridge::wire::GROUP, group);
+  for (std::size_t i = 0; i < first; ++i) rillo::bridge::encode(rillo::TokenStream{trees[i]}, out);
+  out += static_cast<char>(rillo::bridge::wire::FOREIGN);
+  out += static_cast<char>(Delimiter::None);
+  put_u32(out, group.span().handle());
+  put_u32(out, trees[last].span().handle());
+  put_u32(out, trees.back().span().handle());
+  out += static_cast<char>(rillo::bridge::wire::END);
+  for (std::size_t i = body + 1; i < tokens.size(); ++i) rillo::bridge::encode(rillo::TokenStream{tokens[i]}, out);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -83,6 +126,12 @@ int main(int argc, char** argv) {
       fs::path name = entry.path().filename();
       name += ".foreign";
       std::ofstream(fs::path(argv[2]) / name, std::ios::binary) << foreign;
+      ++written;
+    }
+    if (std::string rest = with_rest_of_body(*tokens); !rest.empty()) {
+      fs::path name = entry.path().filename();
+      name += ".rest";
+      std::ofstream(fs::path(argv[2]) / name, std::ios::binary) << rest;
       ++written;
     }
   }

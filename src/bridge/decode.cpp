@@ -16,6 +16,7 @@ namespace {
 // The ASCII part of identifier syntax; characters beyond ASCII are left to
 // the compiler, which made the identifier in the first place.
 bool is_ident_text(std::string_view text, bool raw) {
+  if (text == wire::DOLLAR_CRATE) return !raw;
   if (text.empty()) return false;
   auto first = static_cast<unsigned char>(text[0]);
   if (first >= '0' && first <= '9') return false;
@@ -114,11 +115,15 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         std::optional<std::uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
         if (!span || !open_span || !close_span) return malformed("bad span of a group", start);
         const auto kind = static_cast<Delimiter>(*delimiter);
-        if (kind != Delimiter::Parenthesis && kind != Delimiter::Brace) {
-          return malformed("foreign group that is not delimited by parentheses or braces", start);
+        if (kind == Delimiter::Bracket) {
+          return malformed("foreign group that is delimited by brackets", start);
         }
         if (open.size() != 1 || open.front().spans.delimiter != Delimiter::Brace) {
           return malformed("foreign group outside a function body", start);
+        }
+        // The rest of the body ends it.
+        if (kind == Delimiter::None && !in.at_end() && in.peek() != wire::END) {
+          return malformed("trees after the rest of a function body", start);
         }
         // All in one group: the index the open brace group will get.
         if (body_with_foreign && *body_with_foreign != top.size()) {

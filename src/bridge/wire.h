@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "tokens/token_stream.h"
 
@@ -20,7 +21,8 @@
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
 // that a stream has exactly one encoding), at most five bytes, below 2^32; a delimiter is one byte numbered as `Delimiter`; a
 // punctuation character is one byte of PUNCT_CHARS (tokens/vocabulary.h). The text of an identifier leaves
-// out the `r#` of a raw identifier; a literal's text is its source text.
+// out the `r#` of a raw identifier, and is identifier syntax or, not raw,
+// `$crate` (DOLLAR_CRATE); a literal's text is its source text.
 // ORIGINAL stands for the group of the call's input whose whole span is
 // `span`, unchanged: the compiler's side hands that group back as it
 // received it, instead of rebuilding it tree by tree. The compiler's side
@@ -32,6 +34,11 @@
 // direct child of the item's body, the last brace group at its top level,
 // delimited by parentheses or braces: the core reads the whole signature,
 // the body's top-level trees and its bracket groups (attributes) in full.
+// A FOREIGN with the invisible delimiter (NONE) is the rest of the body:
+// every top-level tree after its leading inner attributes, none of them a
+// `;` with joint spacing, and nothing may follow it. Its `open` and `close`
+// are the spans of the first and the last tree of the body's last
+// statement (the core splits the statements at the top-level `;` tokens).
 namespace rillo::bridge::wire {
 
 enum Tag : std::uint8_t {
@@ -49,5 +56,10 @@ enum Tag : std::uint8_t {
 // Groups nested deeper than this are refused on either side of the bridge
 // (see MAX_TOKEN_DEPTH; rust/wire.rs has the same value).
 inline constexpr std::uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
+
+// The compiler's `$crate` of a `macro_rules!` expansion crosses as an
+// identifier with this text; the compiler's side answers it only with the
+// input's own identifier of that span handle, span and hygiene kept.
+inline constexpr std::string_view DOLLAR_CRATE = "$crate";
 
 }  // namespace rillo::bridge::wire

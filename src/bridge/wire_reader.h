@@ -17,6 +17,9 @@ class WireReader {
   bool at_end() const { return pos_ == bytes_.size(); }
   std::size_t pos() const { return pos_; }
 
+  // The next byte, not consumed; the reader must not be at its end.
+  std::uint8_t peek() const { return static_cast<std::uint8_t>(bytes_[pos_]); }
+
   std::optional<std::uint8_t> byte() {
     if (at_end()) return std::nullopt;
     return static_cast<std::uint8_t>(bytes_[pos_++]);

@@ -55,12 +55,24 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
   }
   cursor.bump();
   RILLO_TRY(syntax::expect_end(cursor));
+  if (const Group* rest = first < contents.size() ? contents[first].group() : nullptr;
+      rest != nullptr && rest->is_foreign() && rest->delimiter() == Delimiter::None) {
+    item.statements.push_back(TokenStream{*rest});
+    item.last_start = rest->span_open();
+    item.last_end = rest->span_close();
+    return item;
+  }
   if (owner != nullptr) {
     // `body` points into `*owner` (the buffer reads the stream in place),
     // which the caller lets us change: the trees move instead of copying.
     item.statements = split_statements(std::move(const_cast<Group*>(body)->stream()), first);
   } else {
     item.statements = split_statements(contents, first);
+  }
+  if (!item.statements.empty()) {
+    const TokenStream& last = item.statements.back();
+    item.last_start = last.front().span();
+    item.last_end = last.size() >= 2 ? last.back().span() : item.last_start;
   }
   return item;
 }

@@ -13,7 +13,9 @@ namespace rillo::entry {
 
 // A function item whose body is kept as raw statements and never parsed as
 // Rust: past the inner attributes at its start the body is only split at
-// top-level `;`.
+// top-level `;`. The rest of a body that stayed on the compiler's side (a
+// foreign invisible group, see bridge/wire.h) is one statement, the spans
+// of the real last statement carried by its delimiters' spans.
 struct ItemFn {
   std::vector<syntax::Attribute> outer_attributes;
   syntax::Visibility visibility;
@@ -21,6 +23,10 @@ struct ItemFn {
   DelimSpan brace_span;
   std::vector<syntax::Attribute> inner_attributes;
   std::vector<TokenStream> statements;
+  // The spans of the first and the last tree of the last statement (both
+  // the first's for a one-tree statement), the call site without one.
+  Span last_start = Span::call_site();
+  Span last_end = Span::call_site();
 
   // Exactly one function item, or the first error met reading it.
   static Result<ItemFn> parse(const TokenStream& tokens);

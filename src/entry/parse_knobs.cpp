@@ -15,10 +15,8 @@ TokenStream parse_knobs(ItemFn item, bool for_test, ResolvedConfig config) {
 
   // The builder and the final block take the spans of the body's last
   // statement, so that an error about what the body returns points there.
-  const TokenStream empty;
-  const TokenStream& last = item.statements.empty() ? empty : item.statements.back();
-  Span start = last.empty() ? Span::call_site() : last.front().span();
-  Span end = last.size() >= 2 ? last.back().span() : start;
+  const Span start = item.last_start;
+  const Span end = item.last_end;
 
   TokenStream root;
   if (config.crate_name) {

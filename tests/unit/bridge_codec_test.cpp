@@ -35,6 +35,7 @@ TokenStream every_kind() {
       Ident{"ünïcode_ident", false, s(1u << 21)},
       Punct{'\'', Spacing::Joint, s(12)},
       Ident{"a", false, s(13)},
+      Ident{"$crate", false, s(18)},
       Literal{R"(r#"raw "str""#)", s(1u << 28)},
       Literal{"b'\\n'", s(14)},
       Group(Delimiter::Brace, brace, s(15), s(16), s(17)),
@@ -94,6 +95,9 @@ TEST(BridgeCodec, MalformedInputIsRefused) {
       {"identifier with a digit first", bytes({0x02, 0, 2, '1', 'a'}), "invalid identifier"},
       {"identifier with a space", bytes({0x02, 0, 3, 'a', ' ', 'b'}), "invalid identifier"},
       {"raw self", bytes({0x03, 0, 4, 's', 'e', 'l', 'f'}), "invalid identifier"},
+      {"raw $crate", bytes({0x03, 0, 6, '$', 'c', 'r', 'a', 't', 'e'}), "invalid identifier"},
+      {"other $word", bytes({0x02, 0, 5, '$', 'c', 'r', 'a', 't'}), "invalid identifier"},
+      {"lone $", bytes({0x02, 0, 1, '$'}), "invalid identifier"},
       {"overlong utf-8", bytes({0x02, 0, 2, 0xc0, 0x80}), "invalid identifier"},
       {"surrogate in a literal", bytes({0x06, 0, 3, 0xed, 0xa0, 0x80}), "invalid literal"},
       {"cut utf-8 in a literal", bytes({0x06, 0, 2, '"', 0xe2}), "invalid literal"},
@@ -124,7 +128,7 @@ TEST(BridgeCodec, EveryPrefixDecodesSafely) {
     encode(*decoded, again);
     EXPECT_EQ(again, prefix);
   }
-  EXPECT_EQ(accepted, 8);  // the empty prefix and one after each tree before the final group
+  EXPECT_EQ(accepted, 9);  // the empty prefix and one after each tree before the final group
 }
 
 std::string nested(std::uint32_t depth) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -174,7 +175,10 @@ TEST(BridgeForeign, MisplacedOrMalformedForeignGroupsAreRefused) {
        fn + params + group_of(Delimiter::Brace, brace) + group_of(Delimiter::Brace, {})},
       {"in two brace groups", fn + group_of(Delimiter::Brace, brace) + group_of(Delimiter::Brace, paren)},
       {"bracket-delimited", fn + params + group_of(Delimiter::Brace, with_delimiter)},
-      {"invisible", fn + params + group_of(Delimiter::Brace, invisible)},
+      {"rest of the body before another tree", fn + params + group_of(Delimiter::Brace, invisible + brace)},
+      {"rest of the body before an identifier",
+       fn + params + group_of(Delimiter::Brace, invisible + encoded(TokenStream{ident("x", 9)}))},
+      {"rest of the body outside it", fn + params + group_of(Delimiter::Brace, {}) + invisible},
       {"unknown delimiter", fn + params + group_of(Delimiter::Brace, unknown_delimiter)},
       {"truncated", fn + params + group_of(Delimiter::Brace, paren.substr(0, 3))},
       {"overlong span", fn + params + group_of(Delimiter::Brace, paren.substr(0, 2) + "\x8a\x00\x0b\x0c")},
@@ -187,6 +191,7 @@ TEST(BridgeForeign, MisplacedOrMalformedForeignGroupsAreRefused) {
     }
   }
   EXPECT_TRUE(decode(fn + params + group_of(Delimiter::Brace, paren + brace), Foreign::InBody).ok());
+  EXPECT_TRUE(decode(fn + params + group_of(Delimiter::Brace, paren + invisible), Foreign::InBody).ok());
 }
 
 TEST(BridgeForeign, EveryPrefixDecodesSafely) {
@@ -287,6 +292,114 @@ TEST(BridgeForeign, EntryMacrosNeverReadForeignGroups) {
       }
     }
   }
+}
+
+// The body's trees after its leading inner attributes as the compiler's
+// side sends them (rust/bridge.rs, Body::Summary): one foreign invisible
+// group whose delimiters' spans are those of the last statement's first and
+// last tree. Empty when the body has no such trees or a joint `;`.
+struct Rest {
+  std::vector<TokenTree> trees;
+  std::size_t first = 0;  // index of the first in the body
+  Span body;
+  Group marker = Group::foreign(Delimiter::None, Span::call_site(), Span::call_site(), Span::call_site());
+};
+
+std::optional<Rest> rest_of_body(const TokenStream& item, std::uint32_t handle) {
+  for (std::size_t i = item.size(); i-- > 0;) {
+    const Group* body = item[i].group();
+    if (body == nullptr || body->delimiter() != Delimiter::Brace) continue;
+    const TokenStream& trees = body->stream();
+    Rest rest;
+    rest.body = body->span();
+    while (rest.first + 1 < trees.size() && is_punct(trees[rest.first], '#') && is_punct(trees[rest.first + 1], '!') &&
+           !(rest.first + 2 < trees.size() && trees[rest.first + 2].group() != nullptr &&
+             trees[rest.first + 2].group()->delimiter() == Delimiter::None)) {
+      rest.first += 3;
+    }
+    if (rest.first >= trees.size()) return std::nullopt;
+    std::size_t start = rest.first;  // of the last statement
+    for (std::size_t k = rest.first; k < trees.size(); ++k) {
+      const Punct* p = trees[k].punct();
+      if (p != nullptr && p->ch == ';') {
+        if (p->spacing == Spacing::Joint) return std::nullopt;
+        if (k + 1 < trees.size()) start = k + 1;
+      }
+      rest.trees.push_back(trees[k]);
+    }
+    rest.marker = Group::foreign(Delimiter::None, s(handle), trees[start].span(), trees.back().span());
+    return rest;
+  }
+  return std::nullopt;
+}
+
+// `stream` with the rest's trees, where a group at the body's span ends
+// with them, replaced by the marker.
+TokenStream with_marker(TokenStream stream, const Rest& rest, std::size_t& count) {
+  for (TokenTree& tree : stream) {
+    Group* group = tree.group();
+    if (group == nullptr) continue;
+    TokenStream& inner = group->stream();
+    const std::size_t n = rest.trees.size();
+    if (group->span() == rest.body && inner.size() >= n &&
+        std::equal(rest.trees.begin(), rest.trees.end(), inner.end() - static_cast<std::ptrdiff_t>(n))) {
+      TokenStream replaced;
+      for (std::size_t i = 0; i + n < inner.size(); ++i) replaced.push_back(inner[i]);
+      replaced.push_back(rest.marker);
+      inner = replaced;
+      ++count;
+    } else {
+      inner = with_marker(std::move(inner), rest, count);
+    }
+  }
+  return stream;
+}
+
+// With the body's top level sent as one reference, the entry macros answer
+// as with the body in full, the reference where the body's trees were: the
+// builder and the final block keep the last statement's spans.
+TEST(BridgeForeign, RestOfTheBodyIsOneReference) {
+  const char* const items[] = {
+      "fn f() { g(x); { y } }",
+      "async fn main() { #![allow(unused)] let v = vec![1, 2]; if v.is_empty() { return; } println!(\"{}\", v[0]); }",
+      "async fn t() -> Result<(), E> { let x = async move { 1 }; (x.await, ()); Ok(()) }",
+      "#[ignore] async fn t() { #![doc = \"d\"] #![cfg_attr(a, b)] loop { break } ; match x { _ => {} } }",
+      "async fn t() { let a = 1 }",
+      "async fn t() { x; }",
+      "async fn t() { f() }",
+      "async fn t() { #![a] }",
+      "async fn t() { #! }",
+      "async fn t() { a;; }",
+      "fn not_async() { f(); }",
+      "struct S { a: u8 }",
+  };
+  const char* const arguments[] = {"", "flavor = \"current_thread\"", "worker_threads = 2, bad_option"};
+  std::size_t sent_as_reference = 0;
+  for (std::string_view name : {"main", "test"}) {
+    const MacroDecl* decl = find_macro(name);
+    ASSERT_NE(decl, nullptr);
+    for (const char* args_text : arguments) {
+      for (const char* item_text : items) {
+        SCOPED_TRACE(std::string(name) + " " + args_text + " " + item_text);
+        entry_test::Lexed args(args_text), item(item_text);
+        std::optional<Rest> rest = rest_of_body(item.tokens, 100000);
+        if (!rest) continue;
+        ++sent_as_reference;
+        std::size_t count = 0;
+        const TokenStream summary = with_marker(item.tokens, *rest, count);
+        ASSERT_EQ(count, 1u);
+        RilloBuffer out{nullptr, 0};
+        ASSERT_EQ(call_macro(*decl, encoded(args.tokens), sent(summary), &out, Reuse::No), RILLO_OK);
+        const std::string answer(reinterpret_cast<const char*>(out.data), out.len);
+        rillo_buffer_free(out);
+        count = 0;
+        const TokenStream expected = with_marker(decl->attribute(args.tokens, item.tokens), *rest, count);
+        EXPECT_GE(count, 1u);
+        EXPECT_EQ(answer, encoded(expected));
+      }
+    }
+  }
+  EXPECT_GT(sent_as_reference, 0u);
 }
 
 TEST(BridgeForeign, OtherMacrosRefuseForeignGroups) {
