@@ -7,6 +7,7 @@
 #include "diag/macro_panic.h"
 #include "lexer/lexer.h"
 #include "tokens/print.h"
+#include "tokens/tree_walk.h"
 
 namespace rillo::fuzz {
 namespace {
@@ -260,26 +261,18 @@ bool only_invisible(const TokenStream& input) {
 
 std::vector<Event> flatten(const TokenStream& stream, bool dissolve_invisible) {
   std::vector<Event> events;
-  struct Frame {
-    const TokenStream* stream;
-    std::size_t index;
-    bool close;
-  };
-  std::vector<Frame> frames{{&stream, 0, false}};
-  while (!frames.empty()) {
-    Frame& f = frames.back();
-    if (f.index == f.stream->size()) {
-      if (f.close) events.push_back({Event::Close, nullptr});
-      frames.pop_back();
+  TreeWalk walk(stream);
+  while (TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) {
+      if (step.mark != 0) events.push_back({Event::Close, nullptr});  // the end of a visible group
       continue;
     }
-    const TokenTree& t = (*f.stream)[f.index++];
-    if (const Group* g = t.group()) {
+    if (const Group* g = step.tree->group()) {
       bool visible = !(dissolve_invisible && g->delimiter() == Delimiter::None);
-      if (visible) events.push_back({Event::Open, &t});
-      frames.push_back({&g->stream(), 0, visible});
+      if (visible) events.push_back({Event::Open, step.tree});
+      walk.enter(*g, visible);
     } else {
-      events.push_back({Event::Leaf, &t});
+      events.push_back({Event::Leaf, step.tree});
     }
   }
   return events;

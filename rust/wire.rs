@@ -300,7 +300,7 @@ mod tests {
     }
 
     // The constants the core declares in src/bridge/wire.h (and the nesting
-    // bound it takes from src/tokens/token_stream.h) are these.
+    // bound and punctuation it takes from src/tokens/) are these.
     #[test]
     fn constants_match_the_core() {
         let header = include_str!("../src/bridge/wire.h");
@@ -315,7 +315,6 @@ mod tests {
             format!("ORIGINAL = 0x{:02x},", ORIGINAL),
             format!("FOREIGN = 0x{:02x},", FOREIGN),
             "MAX_DEPTH = MAX_TOKEN_DEPTH;".to_string(),
-            format!("PUNCT_CHARS = \"{}\";", PUNCT_CHARS),
         ];
         for line in &expected {
             assert!(header.lines().any(|l| l.trim().ends_with(line.as_str())), "wire.h lacks `{}`", line);
@@ -323,6 +322,9 @@ mod tests {
         let tokens = include_str!("../src/tokens/token_stream.h");
         let depth = format!("MAX_TOKEN_DEPTH = {};", MAX_DEPTH);
         assert!(tokens.lines().any(|l| l.trim().ends_with(depth.as_str())), "token_stream.h lacks `{}`", depth);
+        let vocabulary = include_str!("../src/tokens/vocabulary.h");
+        let punct = format!("PUNCT_CHARS = \"{}\";", PUNCT_CHARS);
+        assert!(vocabulary.lines().any(|l| l.trim().ends_with(punct.as_str())), "vocabulary.h lacks `{}`", punct);
     }
 
     #[test]

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Writes src/entry/lower_case_table.inc from the Unicode Character Database.
+"""Writes src/text/lower_case_table.inc from the Unicode Character Database.
 
-Usage: tools/gen_lower_case_table.py [UCD_DIR] > src/entry/lower_case_table.inc
+Usage: tools/gen_lower_case_table.py [UCD_DIR] > src/text/lower_case_table.inc
 UCD_DIR defaults to /usr/share/unicode (Debian's unicode-data package).
 
 Each row is a run of code points whose simple lower-case mapping

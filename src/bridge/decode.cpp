@@ -6,7 +6,9 @@
 
 #include "bridge/wire.h"
 #include "bridge/wire_reader.h"
-#include "lexer/utf8.h"
+#include "text/utf8.h"
+#include "tokens/delim_span.h"
+#include "tokens/vocabulary.h"
 
 namespace rillo::bridge {
 namespace {
@@ -23,12 +25,7 @@ bool is_ident_text(std::string_view text, bool raw) {
               (byte >= '0' && byte <= '9') || byte == '_';
     if (!ok) return false;
   }
-  if (raw) {
-    for (std::string_view word : {"_", "crate", "self", "super", "Self"}) {
-      if (text == word) return false;
-    }
-  }
-  return true;
+  return !raw || !(keyword_roles(text) & keyword::NOT_RAW);
 }
 
 MacroError malformed(std::string_view what, std::size_t offset) {
@@ -37,8 +34,7 @@ MacroError malformed(std::string_view what, std::size_t offset) {
 }
 
 struct OpenGroup {
-  Delimiter delimiter;
-  Span span, open, close;
+  DelimSpan spans;
   TokenStream stream;
 };
 
@@ -59,7 +55,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         if (open.empty()) return malformed("end of a group that was not opened", start);
         OpenGroup done = std::move(open.back());
         open.pop_back();
-        current().push_back(Group(done.delimiter, std::move(done.stream), done.span, done.open, done.close));
+        current().push_back(done.spans.group(std::move(done.stream)));
         break;
       }
       case wire::GROUP: {
@@ -72,8 +68,9 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
           return MacroError::at(Span::call_site(), "token stream nested deeper than " +
                                                        std::to_string(wire::MAX_DEPTH) + " groups");
         }
-        open.push_back({static_cast<Delimiter>(*delimiter), Span::from_handle(*span),
-                        Span::from_handle(*open_span), Span::from_handle(*close_span), {}});
+        open.push_back({{static_cast<Delimiter>(*delimiter), Span::from_handle(*span), Span::from_handle(*open_span),
+                         Span::from_handle(*close_span)},
+                        {}});
         break;
       }
       case wire::IDENT:
@@ -91,7 +88,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
       case wire::PUNCT_JOINT: {
         std::optional<std::uint8_t> ch = in.byte();
         if (!ch) return malformed("truncated punctuation", start);
-        if (*ch == 0 || wire::PUNCT_CHARS.find(static_cast<char>(*ch)) == std::string_view::npos) {
+        if (!is_punct_char(*ch)) {
           return malformed("invalid punctuation character", start);
         }
         std::optional<std::uint32_t> span = in.u32();
@@ -120,7 +117,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         if (kind != Delimiter::Parenthesis && kind != Delimiter::Brace) {
           return malformed("foreign group that is not delimited by parentheses or braces", start);
         }
-        if (open.size() != 1 || open.front().delimiter != Delimiter::Brace) {
+        if (open.size() != 1 || open.front().spans.delimiter != Delimiter::Brace) {
           return malformed("foreign group outside a function body", start);
         }
         // All in one group: the index the open brace group will get.

@@ -1,8 +1,7 @@
 #include "bridge/encode.h"
 
-#include <vector>
-
 #include "bridge/wire.h"
+#include "tokens/tree_walk.h"
 
 namespace rillo::bridge {
 namespace {
@@ -25,19 +24,13 @@ void put_tag(std::string& out, wire::Tag tag) { out += static_cast<char>(tag); }
 }  // namespace
 
 void encode(const TokenStream& stream, std::string& out, InputGroups* input) {
-  struct Frame {
-    const TokenStream* stream;
-    std::size_t index;
-  };
-  std::vector<Frame> frames{{&stream, 0}};
-  while (!frames.empty()) {
-    Frame& frame = frames.back();
-    if (frame.index == frame.stream->size()) {
-      frames.pop_back();
-      if (!frames.empty()) put_tag(out, wire::END);
+  TreeWalk walk(stream);
+  while (TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) {
+      if (step.left != nullptr) put_tag(out, wire::END);
       continue;
     }
-    const TokenTree& tree = (*frame.stream)[frame.index++];
+    const TokenTree& tree = *step.tree;
     if (const Group* group = tree.group()) {
       // A foreign group's contents are the compiler's: it goes back as a
       // reference whatever the caller asked for.
@@ -51,7 +44,7 @@ void encode(const TokenStream& stream, std::string& out, InputGroups* input) {
       put_u32(out, group->span().handle());
       put_u32(out, group->span_open().handle());
       put_u32(out, group->span_close().handle());
-      frames.push_back({&group->stream(), 0});  // invalidates `frame`
+      walk.enter(*group);
     } else if (const Ident* ident = tree.ident()) {
       put_tag(out, ident->raw ? wire::RAW_IDENT : wire::IDENT);
       put_u32(out, ident->span.handle());

@@ -5,6 +5,7 @@
 
 #include "bridge/wire.h"
 #include "bridge/wire_reader.h"
+#include "tokens/tree_walk.h"
 
 namespace rillo::bridge {
 namespace {
@@ -94,24 +95,19 @@ bool InputGroups::same(const Group& group) {
 
   // Walks the group's trees and the input's bytes side by side; iterative.
   // Whatever a comparison reads, matched or not, comes off the budget.
-  struct Frame {
-    const TokenStream* stream;
-    std::size_t index;
-  };
-  std::vector<Frame> frames{{&group.stream(), 0}};
+  TreeWalk walk(group.stream());
   WireReader in(found->contents.substr(0, budget_));
   bool same = true;
-  while (same && !frames.empty()) {
-    Frame& frame = frames.back();
-    if (frame.index == frame.stream->size()) {
+  while (same) {
+    TreeWalk::Step step = walk.next();
+    if (!step) break;
+    if (step.tree == nullptr) {
       same = in.byte() == wire::END;
-      frames.pop_back();
       continue;
     }
-    const TokenTree& tree = (*frame.stream)[frame.index++];
-    same = same_head(in, tree);
-    const Group* inner = tree.group();
-    if (inner != nullptr && !inner->is_foreign()) frames.push_back({&inner->stream(), 0});  // invalidates `frame`
+    same = same_head(in, *step.tree);
+    const Group* inner = step.tree->group();
+    if (inner != nullptr && !inner->is_foreign()) walk.enter(*inner);
   }
   budget_ -= in.pos();
   return same;

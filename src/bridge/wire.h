@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "tokens/token_stream.h"
 
@@ -20,7 +19,7 @@
 //
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
 // that a stream has exactly one encoding), at most five bytes, below 2^32; a delimiter is one byte numbered as `Delimiter`; a
-// punctuation character is one ASCII byte. The text of an identifier leaves
+// punctuation character is one byte of PUNCT_CHARS (tokens/vocabulary.h). The text of an identifier leaves
 // out the `r#` of a raw identifier; a literal's text is its source text.
 // ORIGINAL stands for the group of the call's input whose whole span is
 // `span`, unchanged: the compiler's side hands that group back as it
@@ -50,8 +49,5 @@ enum Tag : std::uint8_t {
 // Groups nested deeper than this are refused on either side of the bridge
 // (see MAX_TOKEN_DEPTH; rust/wire.rs has the same value).
 inline constexpr std::uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
-
-// The characters a punctuation token may hold.
-inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
 
 }  // namespace rillo::bridge::wire

@@ -1,6 +1,6 @@
 #include "diag/macro_error.h"
 
-#include "diag/string_literal.h"
+#include "tokens/string_literal.h"
 
 namespace rillo {
 

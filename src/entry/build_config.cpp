@@ -1,6 +1,6 @@
 #include "entry/build_config.h"
 
-#include "entry/lower_case.h"
+#include "text/lower_case.h"
 
 namespace rillo::entry {
 namespace {
@@ -15,7 +15,7 @@ TokenStream printed(const auto& node) {
 
 // The option name: the identifier's text as written (a raw one with its
 // `r#`, so that `r#flavor` names no option), lower-cased.
-std::string option_name(const Ident& ident) { return lower_case(ident.raw ? "r#" + ident.text : ident.text); }
+std::string option_name(const Ident& ident) { return unicode::lower_case(ident.raw ? "r#" + ident.text : ident.text); }
 
 MacroError unknown_attribute(const TokenStream& blamed, const std::string& name) {
   return MacroError::spanning(blamed, "Unknown attribute " + name + EXPECTED_OPTIONS);

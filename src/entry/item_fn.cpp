@@ -42,7 +42,7 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
 
   const Group* body = cursor.at_group(Delimiter::Brace);
   if (body == nullptr) return cursor.error("expected curly braces");
-  item.brace_span = DelimSpan{body->span(), body->span_open(), body->span_close()};
+  item.brace_span = DelimSpan::of(*body);
 
   const TokenStream& contents = body->stream();
   syntax::Cursor inner = cursor.enter_group();

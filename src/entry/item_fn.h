@@ -6,16 +6,10 @@
 #include "syntax/attribute.h"
 #include "syntax/signature.h"
 #include "syntax/visibility.h"
+#include "tokens/delim_span.h"
 #include "tokens/token_stream.h"
 
 namespace rillo::entry {
-
-// The spans of a group read from source: the whole group and each delimiter.
-struct DelimSpan {
-  Span whole;
-  Span open;
-  Span close;
-};
 
 // A function item whose body is kept as raw statements and never parsed as
 // Rust: past the inner attributes at its start the body is only split at

@@ -1,40 +1,8 @@
 #include "lexer/doc_comment.h"
 
-#include "lexer/unicode_tables.h"
-#include "lexer/utf8.h"
+#include "tokens/string_literal.h"
 
 namespace rillo::lexer {
-
-std::string escape_debug_literal(std::string_view text) {
-  static constexpr char HEX[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() + 2);
-  out += '"';
-  for (std::size_t i = 0; i < text.size();) {
-    utf8::Decoded d = utf8::decode(text, i);
-    char32_t c = d.ch;
-    switch (c) {
-      case '\0': out += "\\0"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      case '\n': out += "\\n"; break;
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\'': out += "\\'"; break;
-      default:
-        if (unicode::is_grapheme_extend(c) || !unicode::is_printable(c)) {
-          std::string hex;
-          for (char32_t v = c; v != 0 || hex.empty(); v >>= 4) hex.insert(hex.begin(), HEX[v & 0xf]);
-          out += "\\u{" + hex + "}";
-        } else {
-          out.append(text.substr(i, d.length));
-        }
-    }
-    i += d.length;
-  }
-  out += '"';
-  return out;
-}
 
 void push_doc_comment(TokenStream& out, std::string_view text, bool inner, Span span) {
   out.push_back(Punct{'#', Spacing::Alone, span});
@@ -43,7 +11,7 @@ void push_doc_comment(TokenStream& out, std::string_view text, bool inner, Span 
   attr.reserve(3);
   attr.push_back(Ident{"doc", false, span});
   attr.push_back(Punct{'=', Spacing::Alone, span});
-  attr.push_back(Literal{escape_debug_literal(text), span});
+  attr.push_back(Literal{debug_string_literal_text(text), span});
   out.push_back(Group(Delimiter::Bracket, std::move(attr), span, span, span));
 }
 

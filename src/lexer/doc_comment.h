@@ -12,8 +12,4 @@ namespace rillo::lexer {
 // `[doc = "…"]`, every token and both delimiters at `span`.
 void push_doc_comment(TokenStream& out, std::string_view text, bool inner, Span span);
 
-// The text as Rust's `char::escape_debug` writes each of its characters,
-// between double quotes.
-std::string escape_debug_literal(std::string_view text);
-
 }  // namespace rillo::lexer

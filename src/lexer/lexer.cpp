@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "lexer/doc_comment.h"
-#include "lexer/nfc.h"
+#include "text/nfc.h"
 #include "lexer/scanner.h"
-#include "lexer/utf8.h"
+#include "text/utf8.h"
+#include "tokens/vocabulary.h"
 
 namespace rillo {
 namespace {
@@ -47,12 +48,6 @@ class PositionTracker {
   std::uint32_t column_ = 1;
 };
 
-char closing_for(char open) { return open == '(' ? ')' : open == '[' ? ']' : '}'; }
-
-Delimiter delimiter_for(char open) {
-  return open == '(' ? Delimiter::Parenthesis : open == '[' ? Delimiter::Bracket : Delimiter::Brace;
-}
-
 // Turns raw tokens into token trees. Spans come from the map, or are all
 // `fixed` when there is no map.
 class TreeBuilder {
@@ -77,7 +72,7 @@ class TreeBuilder {
     if (frames_.size() > 1) {
       const Frame& frame = frames_.back();
       std::string message = "unclosed delimiter: `";
-      message += frame.open;
+      message += delimiter_chars(frame.delimiter)[0];
       message += '`';
       return MacroError::at(make_span(frame.open_range), std::move(message));
     }
@@ -86,7 +81,7 @@ class TreeBuilder {
 
  private:
   struct Frame {
-    char open = 0;
+    Delimiter delimiter = Delimiter::None;
     SourceRange open_range;
     Span open_span;
     TokenStream stream;
@@ -141,7 +136,7 @@ class TreeBuilder {
           return fail("delimiters nested more than " + std::to_string(MAX_TOKEN_DEPTH) + " deep", t.start, t.end);
         }
         SourceRange range = positions_.range(t.start, t.end);
-        frames_.push_back(Frame{source[0], range, make_span(range), {}});
+        frames_.push_back(Frame{*delimiter_opened_by(source[0]), range, make_span(range), {}});
         break;
       }
       case RawKind::Close: {
@@ -149,7 +144,7 @@ class TreeBuilder {
         if (frames_.size() == 1) {
           return fail(std::string("unexpected closing delimiter: `") + close + "`", t.start, t.end);
         }
-        if (closing_for(frames_.back().open) != close) {
+        if (delimiter_closed_by(close) != frames_.back().delimiter) {
           // From the delimiter left open to the one that does not close it.
           return MacroError(std::string("mismatched closing delimiter: `") + close + "`", frames_.back().open_span,
                             span(t.start, t.end));
@@ -159,7 +154,7 @@ class TreeBuilder {
         frames_.pop_back();
         SourceRange whole{frame.open_range.line, frame.open_range.column, close_range.end_line, close_range.end_column};
         Span whole_span = make_span(whole);
-        out().push_back(Group(delimiter_for(frame.open), std::move(frame.stream), whole_span, frame.open_span,
+        out().push_back(Group(frame.delimiter, std::move(frame.stream), whole_span, frame.open_span,
                               make_span(close_range)));
         break;
       }

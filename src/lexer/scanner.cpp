@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "lexer/literal_check.h"
-#include "lexer/unicode_tables.h"
-#include "lexer/utf8.h"
+#include "lexer/escape.h"
+#include "text/hex.h"
+#include "tokens/vocabulary.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace rillo::lexer {
 namespace {
@@ -29,19 +31,8 @@ bool is_id_continue(char32_t c) {
   return unicode::is_xid_continue(c);
 }
 
-bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char32_t c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-bool is_punct_char(char32_t c) {
-  switch (c) {
-    case ';': case ',': case '.': case '@': case '#': case '~': case '?': case ':': case '$':
-    case '=': case '!': case '<': case '>': case '-': case '&': case '|': case '+': case '*':
-    case '/': case '^': case '%':
-      return true;
-    default:
-      return false;
-  }
-}
+using hex::is_digit;
+using hex::is_hex_digit;
 
 // One token's scan, in the manner of rustc's lexer: `first()` is the
 // character under the cursor, `bump()` takes it.
@@ -77,9 +68,9 @@ class TokenScanner {
       lifetime_or_char();
     } else if (c == '"') {
       quoted_string(QuoteKind::Str, 1);
-    } else if (c == '(' || c == '[' || c == '{') {
+    } else if (delimiter_opened_by(c)) {
       t.kind = RawKind::Open;
-    } else if (c == ')' || c == ']' || c == '}') {
+    } else if (delimiter_closed_by(c)) {
       t.kind = RawKind::Close;
     } else if (is_punct_char(c)) {
       t.kind = RawKind::Punct;
@@ -90,10 +81,7 @@ class TokenScanner {
       if (c >= 0x20 && c < 0x7f) {
         message += static_cast<char>(c);
       } else {
-        static constexpr char HEX[] = "0123456789abcdef";
-        std::string hex;
-        for (char32_t v = c; v != 0 || hex.empty(); v >>= 4) hex.insert(hex.begin(), HEX[v & 0xf]);
-        message += "\\u{" + hex + "}";
+        hex::append_unicode_escape(message, c);
       }
       fail(std::move(message), start_, pos_);
     }
@@ -206,7 +194,7 @@ class TokenScanner {
 
   void check_raw_name(std::size_t name_start, const char* what) {
     std::string_view name = text_.substr(name_start, pos_ - name_start);
-    if (name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self") {
+    if (keyword_roles(name) & keyword::NOT_RAW) {
       fail("`" + std::string(name) + "` cannot be a raw " + what, start_, pos_);
     }
   }
@@ -423,7 +411,6 @@ class TokenScanner {
       is_float = true;
       empty_exponent = !eat_exponent();
     }
-    std::size_t body_end = pos_;
     eat_suffix();
     if (empty_exponent) {
       fail("expected at least one digit in exponent", start_, pos_);
@@ -439,7 +426,6 @@ class TokenScanner {
         }
       }
     }
-    (void)body_end;
   }
 };
 

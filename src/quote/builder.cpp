@@ -1,6 +1,6 @@
 #include "quote/builder.h"
 
-#include "diag/string_literal.h"
+#include "tokens/string_literal.h"
 
 namespace rillo::quote {
 

@@ -1,28 +1,21 @@
 #include "syntax/cursor.h"
 
+#include "tokens/tree_walk.h"
+
 namespace rillo::syntax {
 
 TokenBuffer::TokenBuffer(const TokenStream& stream) {
-  // Iterative, so that no nesting depth can exhaust the stack.
-  struct Frame {
-    const TokenStream* stream;
-    std::size_t index;
-    std::uint32_t group_entry;
-  };
-  std::vector<Frame> frames{{&stream, 0, UINT32_MAX}};
-  while (!frames.empty()) {
-    Frame& frame = frames.back();
-    if (frame.index == frame.stream->size()) {
+  TreeWalk walk(stream);
+  while (TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) {
       auto end = static_cast<std::uint32_t>(entries_.size());
       entries_.push_back({nullptr, end});
-      if (frame.group_entry != UINT32_MAX) entries_[frame.group_entry].end = end;
-      frames.pop_back();
+      if (step.left != nullptr) entries_[step.mark].end = end;  // the group's own entry
       continue;
     }
-    const TokenTree& tree = (*frame.stream)[frame.index++];
     auto index = static_cast<std::uint32_t>(entries_.size());
-    entries_.push_back({&tree, index + 1});
-    if (const Group* group = tree.group()) frames.push_back({&group->stream(), 0, index});
+    entries_.push_back({step.tree, index + 1});
+    if (const Group* group = step.tree->group()) walk.enter(*group, index);
   }
 }
 

@@ -1,22 +1,19 @@
 #include "syntax/literal.h"
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
-#include "lexer/utf8.h"
+#include "lexer/escape.h"
+#include "text/hex.h"
 
 namespace rillo::syntax {
 namespace {
 
 bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-bool is_hex_digit(char c) { return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+using hex::is_digit;
+using hex::is_hex_digit;
 bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-
-int hex_value(char c) {
-  if (is_digit(c)) return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return c - 'A' + 10;
-}
 
 // How a number's text divides: radix prefix, digits, and the suffix after them.
 struct NumberParts {
@@ -75,73 +72,19 @@ LitKind classify(std::string_view text) {
   return LitKind::Unclassified;
 }
 
-bool is_escape_whitespace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The value of a quoted, non-raw string body up to its closing quote; false on a
-// malformed escape or a missing closing quote.
-bool unescape(std::string_view text, std::size_t i, std::string& out) {
-  while (i < text.size()) {
-    char c = text[i++];
-    if (c == '"') return true;
-    if (c != '\\') {
-      out += c;
-      continue;
-    }
-    if (i == text.size()) return false;
-    char e = text[i++];
-    switch (e) {
-      case 'n': out += '\n'; break;
-      case 'r': out += '\r'; break;
-      case 't': out += '\t'; break;
-      case '\\': out += '\\'; break;
-      case '0': out += '\0'; break;
-      case '\'': out += '\''; break;
-      case '"': out += '"'; break;
-      case 'x': {
-        if (i + 2 > text.size() || !is_digit(text[i]) || text[i] > '7' || !is_hex_digit(text[i + 1])) return false;
-        out += static_cast<char>(hex_value(text[i]) * 16 + hex_value(text[i + 1]));
-        i += 2;
-        break;
-      }
-      case 'u': {
-        if (i == text.size() || text[i] != '{') return false;
-        ++i;
-        std::uint32_t value = 0;
-        int count = 0;
-        while (i < text.size() && text[i] != '}') {
-          char h = text[i++];
-          if (h == '_' && count > 0) continue;
-          if (!is_hex_digit(h) || ++count > 6) return false;
-          value = value * 16 + static_cast<std::uint32_t>(hex_value(h));
-        }
-        if (i == text.size() || count == 0 || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return false;
-        ++i;
-        utf8::append(out, static_cast<char32_t>(value));
-        break;
-      }
-      case '\n':
-      case '\r':
-        // A line continuation: the newline and the whitespace that follows go.
-        while (i < text.size() && is_escape_whitespace(text[i])) ++i;
-        break;
-      default:
-        return false;
-    }
-  }
-  return false;
-}
-
-// The content of a raw string `r#"…"#` (starting at the `r`); false if unterminated.
-bool raw_content(std::string_view text, std::string& out) {
-  std::size_t i = 1;
-  std::size_t hashes = 0;
-  while (i < text.size() && text[i] == '#') ++hashes, ++i;
-  if (i == text.size() || text[i] != '"') return false;
-  std::string closing = "\"" + std::string(hashes, '#');
-  std::size_t end = text.find(closing, i + 1);
-  if (end == std::string_view::npos) return false;
-  out.assign(text.substr(i + 1, end - i - 1));
-  return true;
+// The value of a string literal, plain or raw, its suffix aside; none when
+// it is malformed.
+std::optional<std::string> string_value(std::string_view text) {
+  const bool raw = text[0] == 'r';
+  const std::size_t hashes = raw ? std::min(text.find_first_not_of('#', 1), text.size()) - 1 : 0;
+  const std::size_t open = raw ? 1 + hashes : 0;
+  const std::size_t close = text.rfind('"');
+  if (open >= text.size() || text[open] != '"' || close == std::string_view::npos || close <= open) return {};
+  if (text.substr(close + 1, hashes) != std::string(hashes, '#')) return {};
+  std::string value;
+  const auto kind = raw ? lexer::QuoteKind::RawStr : lexer::QuoteKind::Str;
+  if (lexer::check_quoted(kind, text.substr(open + 1, close - open - 1), 0, &value)) return {};
+  return value;
 }
 
 // Where the suffix of a quoted literal starts: after the last quote and any
@@ -183,12 +126,10 @@ std::string_view Lit::suffix() const {
 }
 
 Result<std::string> Lit::str_value() const {
-  std::string_view text = this->text();
-  std::string value;
-  bool ok = false;
-  if (kind_ == LitKind::Str) ok = text[0] == 'r' ? raw_content(text, value) : unescape(text, 1, value);
-  if (!ok) return MacroError::at(span(), "invalid string literal");
-  return value;
+  std::optional<std::string> value;
+  if (kind_ == LitKind::Str) value = string_value(text());
+  if (!value) return MacroError::at(span(), "invalid string literal");
+  return std::move(*value);
 }
 
 Result<std::uint64_t> Lit::int_value() const {
@@ -199,7 +140,7 @@ Result<std::uint64_t> Lit::int_value() const {
   bool any = false;
   for (char c : parts.digits) {
     if (c == '_') continue;
-    unsigned digit = static_cast<unsigned>(is_digit(c) ? c - '0' : hex_value(c));
+    unsigned digit = static_cast<unsigned>(hex::digit_value(c));
     if (digit >= parts.radix) return MacroError::at(span(), "invalid digit found in string");
     any = true;
     if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / parts.radix) {

@@ -9,6 +9,7 @@
 #include "diag/result.h"
 #include "syntax/cursor.h"
 #include "syntax/path.h"
+#include "tokens/delim_span.h"
 #include "tokens/token_stream.h"
 
 // Rust patterns, as the Rust Reference's grammar writes them. Every node keeps
@@ -21,15 +22,6 @@
 namespace rillo::syntax {
 
 class Pat;
-
-// The delimiter and spans of a group a node was read from.
-struct GroupSpans {
-  Delimiter delimiter = Delimiter::Parenthesis;
-  Span span, open, close;
-
-  static GroupSpans of(const Group& group);
-  void to_tokens(TokenStream& out, TokenStream inner) const;
-};
 
 // Patterns separated by commas, with a trailing comma when `commas` is as long
 // as `elems`.
@@ -58,14 +50,14 @@ struct PatReference {
 
 // `( … )` with no element, a comma, or a lone `..`.
 struct PatTuple {
-  GroupSpans paren;
+  DelimSpan paren;
   PatList elems;
 };
 
 // path `( … )`
 struct PatTupleStruct {
   Path path;
-  GroupSpans paren;
+  DelimSpan paren;
   PatList elems;
 };
 
@@ -82,7 +74,7 @@ struct FieldPat {
 // path `{ fields, .. }`
 struct PatStruct {
   Path path;
-  GroupSpans brace;
+  DelimSpan brace;
   std::vector<FieldPat> fields;
   std::vector<Punct> commas;
   TokenStream rest_attrs;
@@ -91,7 +83,7 @@ struct PatStruct {
 
 // `[ … ]`
 struct PatSlice {
-  GroupSpans bracket;
+  DelimSpan bracket;
   PatList elems;
 };
 
@@ -104,7 +96,7 @@ struct PatOr {
 
 // `( pattern )`
 struct PatParen {
-  GroupSpans paren;
+  DelimSpan paren;
   std::unique_ptr<Pat> pat;
 };
 

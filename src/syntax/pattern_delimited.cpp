@@ -22,8 +22,8 @@ Result<PatList> list(Cursor inner, Depth depth) {
 }
 
 // The group at the cursor, its spans and its elements; the cursor moves past it.
-Result<std::pair<GroupSpans, PatList>> group_list(Cursor& cursor, Depth depth) {
-  GroupSpans spans = GroupSpans::of(*cursor.at_any_group());
+Result<std::pair<DelimSpan, PatList>> group_list(Cursor& cursor, Depth depth) {
+  DelimSpan spans = DelimSpan::of(*cursor.at_any_group());
   Result<PatList> elems = list(cursor.enter_group(), depth);
   if (!elems) return std::move(elems).error();
   cursor.bump();

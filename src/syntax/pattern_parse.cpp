@@ -2,6 +2,7 @@
 
 #include "syntax/keywords.h"
 #include "syntax/pattern_parse.h"
+#include "tokens/tree_walk.h"
 
 // PatternNoTopAlt and Pattern: the choice between the kinds, identifier,
 // reference, `box`, `const` and path-led patterns.
@@ -140,27 +141,16 @@ bool is_reserved_word(const Ident& ident) {
 bool is_path_keyword(const Ident& ident) { return !ident.raw && syntax::is_path_segment_keyword(ident.text); }
 
 Status check_nesting(const TokenTree& tree, int depth) {
-  // Iterative: the tree may be far deeper than the stack allows to recurse.
-  struct Frame {
-    const TokenStream* stream;
-    std::size_t index;
-  };
+  // The tree may be far deeper than the stack allows to recurse.
   const Group* group = tree.group();
   if (group == nullptr) return ok_status();
-  std::vector<Frame> frames{{&group->stream(), 0}};
-  while (!frames.empty()) {
-    if (depth + static_cast<int>(frames.size()) > MAX_NESTING) {
-      return MacroError::at(group->span_open(), std::string(NESTING_MESSAGE));
-    }
-    Frame& frame = frames.back();
-    if (frame.index == frame.stream->size()) {
-      frames.pop_back();
-      continue;
-    }
-    const TokenTree& child = (*frame.stream)[frame.index++];
-    if (const Group* inner = child.group()) frames.push_back({&inner->stream(), 0});
+  TreeWalk walk(group->stream());
+  while (depth + static_cast<int>(walk.depth()) <= MAX_NESTING) {
+    TreeWalk::Step step = walk.next();
+    if (!step) return ok_status();
+    if (step.tree != nullptr && step.tree->group() != nullptr) walk.enter(*step.tree->group());
   }
-  return ok_status();
+  return MacroError::at(group->span_open(), std::string(NESTING_MESSAGE));
 }
 
 Result<Pat> single(Cursor& cursor, Depth depth) {

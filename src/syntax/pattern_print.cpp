@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "syntax/pattern.h"
+#include "tokens/tree_walk.h"
 
 // Printing of patterns: see pattern.h for the rules.
 namespace rillo::syntax::pattern_printing {
@@ -25,19 +26,14 @@ void push_operator(TokenStream& out, std::span<const Punct> chars) {
 // their contents.
 std::vector<const TokenTree*> without_invisible_groups(const TokenStream& stream) {
   std::vector<const TokenTree*> out;
-  std::vector<std::pair<const TokenStream*, std::size_t>> frames{{&stream, 0}};
-  while (!frames.empty()) {
-    auto& [current, index] = frames.back();
-    if (index == current->size()) {
-      frames.pop_back();
-      continue;
-    }
-    const TokenTree& tree = (*current)[index++];
-    const Group* group = tree.group();
+  TreeWalk walk(stream);
+  while (TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) continue;
+    const Group* group = step.tree->group();
     if (group != nullptr && group->delimiter() == Delimiter::None) {
-      frames.emplace_back(&group->stream(), 0);
+      walk.enter(*group);
     } else {
-      out.push_back(&tree);
+      out.push_back(step.tree);
     }
   }
   return out;
@@ -166,14 +162,6 @@ void print_node(TokenStream& out, const Pat::Node& node) {
 }  // namespace rillo::syntax::pattern_printing
 
 namespace rillo::syntax {
-
-GroupSpans GroupSpans::of(const Group& group) {
-  return {group.delimiter(), group.span(), group.span_open(), group.span_close()};
-}
-
-void GroupSpans::to_tokens(TokenStream& out, TokenStream inner) const {
-  out.push_back(Group(delimiter, std::move(inner), span, open, close));
-}
 
 void PatList::to_tokens(TokenStream& out) const {
   for (std::size_t i = 0; i < elems.size(); ++i) {

@@ -87,7 +87,7 @@ Result<FieldPat> field(Cursor& cursor, TokenStream attrs, Depth depth) {
 }  // namespace
 
 Result<Pat> struct_pattern(Cursor& cursor, Path path, Depth depth) {
-  PatStruct pat{std::move(path), GroupSpans::of(*cursor.at_any_group()), {}, {}, {}, std::nullopt};
+  PatStruct pat{std::move(path), DelimSpan::of(*cursor.at_any_group()), {}, {}, {}, std::nullopt};
   Cursor inner = cursor.enter_group();
   while (!inner.eof()) {
     Result<TokenStream> attrs = outer_attrs(inner, depth);

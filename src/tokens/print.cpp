@@ -1,24 +1,14 @@
 #include "tokens/print.h"
 
-#include <algorithm>
-#include <array>
 #include <string_view>
-#include <vector>
+
+#include "tokens/tree_walk.h"
+#include "tokens/vocabulary.h"
 
 namespace rillo {
 namespace {
 
-// Keywords after which a group, `::` or `!` starts something new rather than
-// continuing the word (`let (a, b)`, `dyn ::std`, `if !x`). Sorted.
-constexpr std::array<std::string_view, 28> SPACED_KEYWORDS{
-    "as",   "async", "box",  "break", "const", "continue", "dyn",    "else",   "enum",  "extern",
-    "for",  "if",    "impl", "in",    "let",   "loop",     "match",  "mod",    "move",  "mut",
-    "ref",  "return", "static", "struct", "trait", "unsafe", "where", "while",
-};
-
-bool is_spaced_keyword(const Ident& ident) {
-  return !ident.raw && std::binary_search(SPACED_KEYWORDS.begin(), SPACED_KEYWORDS.end(), ident.text);
-}
+bool is_spaced_keyword(const Ident& ident) { return !ident.raw && (keyword_roles(ident.text) & keyword::SPACED); }
 
 // A literal's text as source. Reading source turns `\r\n` into `\n`, so a
 // carriage return that a literal holds before a line feed (only possible in
@@ -41,36 +31,17 @@ class Printer {
   std::string out;
 
   void stream(const TokenStream& s) {
-    // Iterative over nesting, so that deep input cannot exhaust the stack.
-    struct Frame {
-      const TokenStream* stream;
-      std::size_t index;
-      char close;
-    };
-    std::vector<Frame> frames{{&s, 0, 0}};
-    while (!frames.empty()) {
-      Frame& frame = frames.back();
-      if (frame.index == frame.stream->size()) {
-        if (frame.close != 0) {
-          if (frame.close == '}' && prev_ != Prev::Start) out += ' ';
-          out += frame.close;
-          prev_ = Prev::Group;
-        } else if (frames.size() > 1) {
-          prev_ = Prev::Word;  // end of an invisible group
-        }
-        frames.pop_back();
+    TreeWalk walk(s);
+    while (TreeWalk::Step step = walk.next()) {
+      if (step.tree == nullptr) {
+        if (step.left != nullptr) close_group(*step.left);
         continue;
       }
-      const TokenTree& tree = (*frame.stream)[frame.index++];
+      const TokenTree& tree = *step.tree;
       if (const Group* group = tree.group()) {
-        char open = 0, close = 0;
-        switch (group->delimiter()) {
-          case Delimiter::Parenthesis: open = '(', close = ')'; break;
-          case Delimiter::Brace: open = '{', close = '}'; break;
-          case Delimiter::Bracket: open = '[', close = ']'; break;
-          case Delimiter::None: break;
-        }
-        if (open != 0) {
+        std::string_view chars = delimiter_chars(group->delimiter());
+        if (!chars.empty()) {
+          char open = chars[0];
           bool tight = open != '{' && ((prev_ == Prev::Word && !after_keyword_) || prev_ == Prev::Group);
           space_before(tight || prev_ == Prev::NoSpaceAfter || prev_ == Prev::JointPunct ||
                        last_was_bang_or_hash());
@@ -79,12 +50,12 @@ class Printer {
           if (group->is_foreign()) out += "…";
           // An empty group prints as `()`, not `( )`.
           if (group->stream().empty()) {
-            out += close;
+            out += chars[1];
             prev_ = Prev::Group;
             continue;
           }
         }
-        frames.push_back({&group->stream(), 0, close});
+        walk.enter(*group);
         continue;
       }
       if (const Ident* ident = tree.ident()) {
@@ -97,7 +68,8 @@ class Printer {
           word(literal_source(literal->text));
         }
       } else if (const Punct* punct = tree.punct()) {
-        bool dot_follows = frame.index < frame.stream->size() && is_punct((*frame.stream)[frame.index], '.');
+        const TokenTree* next = walk.following();
+        bool dot_follows = next != nullptr && is_punct(*next, '.');
         this->punct(*punct, dot_follows);
       }
     }
@@ -108,7 +80,19 @@ class Printer {
   char last_punct_ = 0;
   bool after_number_ = false;  // the last token printed was a number literal
   bool number_ends_with_dot_ = false;  // …such as `1.`
-  bool after_keyword_ = false;  // the last token printed was one of SPACED_KEYWORDS
+  bool after_keyword_ = false;  // the last token printed was a keyword::SPACED one
+
+  // After the trees of a group that was entered.
+  void close_group(const Group& group) {
+    std::string_view chars = delimiter_chars(group.delimiter());
+    if (chars.empty()) {
+      prev_ = Prev::Word;  // end of an invisible group
+      return;
+    }
+    if (chars[1] == '}' && prev_ != Prev::Start) out += ' ';
+    out += chars[1];
+    prev_ = Prev::Group;
+  }
 
   bool last_was_bang_or_hash() const {
     return (prev_ == Prev::Punct || prev_ == Prev::NoSpaceAfter) && (last_punct_ == '!' || last_punct_ == '#');

@@ -4,9 +4,11 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "lexer/lexer.h"
+#include "tokens/tree_walk.h"
+#include "tokens/vocabulary.h"
 
 namespace {
 
@@ -18,27 +20,16 @@ std::string span_text(const rillo::SourceMap& map, rillo::Span span) {
 }
 
 void dump(const rillo::TokenStream& root, const rillo::SourceMap& map, std::ostream& out) {
-  struct Frame {
-    const rillo::TokenStream* stream;
-    std::size_t index;
-  };
-  std::vector<Frame> frames{{&root, 0}};
-  while (!frames.empty()) {
-    Frame& frame = frames.back();
-    if (frame.index == frame.stream->size()) {
-      frames.pop_back();
-      continue;
-    }
-    const rillo::TokenTree& tree = (*frame.stream)[frame.index++];
-    std::string indent(2 * (frames.size() - 1), ' ');
+  rillo::TreeWalk walk(root);
+  while (rillo::TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) continue;
+    const rillo::TokenTree& tree = *step.tree;
+    std::string indent(2 * (walk.depth() - 1), ' ');
     if (const rillo::Group* g = tree.group()) {
-      const char* d = g->delimiter() == rillo::Delimiter::Parenthesis ? "()"
-                      : g->delimiter() == rillo::Delimiter::Bracket   ? "[]"
-                      : g->delimiter() == rillo::Delimiter::Brace     ? "{}"
-                                                                      : "none";
-      out << indent << "group " << d << ' ' << span_text(map, g->span()) << " open " << span_text(map, g->span_open())
-          << " close " << span_text(map, g->span_close()) << '\n';
-      frames.push_back({&g->stream(), 0});
+      std::string_view d = rillo::delimiter_chars(g->delimiter());
+      out << indent << "group " << (d.empty() ? "none" : d) << ' ' << span_text(map, g->span()) << " open "
+          << span_text(map, g->span_open()) << " close " << span_text(map, g->span_close()) << '\n';
+      walk.enter(*g);
     } else if (const rillo::Ident* i = tree.ident()) {
       out << indent << "ident " << (i->raw ? "r#" : "") << i->text << ' ' << span_text(map, i->span) << '\n';
     } else if (const rillo::Punct* p = tree.punct()) {

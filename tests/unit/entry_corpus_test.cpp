@@ -7,7 +7,7 @@
 #include <map>
 #include <sstream>
 
-#include "diag/string_literal.h"
+#include "tokens/string_literal.h"
 #include "entry/drivers.h"
 #include "entry_lexed.h"
 #include "read_file.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "diag/string_literal.h"
+#include "tokens/string_literal.h"
 #include "entry/drivers.h"
 #include "entry_lexed.h"
 #include "lib/macro_table.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "entry/lower_case.h"
+#include "text/lower_case.h"
 #include "entry/runtime_flavor.h"
 
 namespace rillo::entry {
@@ -47,7 +47,7 @@ TEST(LowerCase, MapsEachCharacter) {
       {"日本_x", "日本_x"},
       {"\xFF" "A", "\xFF" "a"},  // not UTF-8: kept byte by byte
   };
-  for (const auto& c : cases) EXPECT_EQ(lower_case(c.in), c.out) << c.in;
+  for (const auto& c : cases) EXPECT_EQ(unicode::lower_case(c.in), c.out) << c.in;
 }
 
 }  // namespace

@@ -168,11 +168,13 @@ TEST(SyntaxSignature, BodyGroup) {
 }
 
 TEST(SyntaxSignature, DeepTypesAreRefused) {
+  // Far past MAX_NESTING, within the nesting the lexer reads (MAX_TOKEN_DEPTH).
+  constexpr int DEPTH = 2000;
   for (const char* unit : {"&", "[", "(", "*const ", "Box<", "fn() -> ", "impl Fn() -> ", "<"}) {
     SCOPED_TRACE(unit);
     std::string source = "fn f() -> ";
     std::string closing;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < DEPTH; ++i) {
       source += unit;
       std::string_view u(unit);
       if (u == "[") closing += "]";
@@ -183,9 +185,9 @@ TEST(SyntaxSignature, DeepTypesAreRefused) {
     source += "u8" + std::string(closing.rbegin(), closing.rend()) + " {}";
     if (std::string_view(unit) == "<") {
       source = "fn f() -> ";
-      for (int i = 0; i < 3000; ++i) source += "<";
+      for (int i = 0; i < DEPTH; ++i) source += "<";
       source += "u8";
-      for (int i = 0; i < 3000; ++i) source += " as T>::X";
+      for (int i = 0; i < DEPTH; ++i) source += " as T>::X";
       source += " {}";
     }
     TokenStream input = lex_test(source);

@@ -82,9 +82,17 @@ TEST(SyntaxType, MalformedTypes) {
       {"for<'a>", "unexpected end of input, expected type", 0},
       {"for<'a> <T>::X", "expected type", 6},
       {"impl ~Tr", "expected `const`", 3},
-      {"'", "expected type", 1},
   };
   test::expect_refusals(cases, [](Cursor& cursor) { return parse_type(cursor); });
+  // A lone `'`, which only a macro makes: source text has it only in a
+  // lifetime or a character literal.
+  TokenStream quote{Punct{'\'', Spacing::Joint, Span::from_handle(1)}};
+  TokenBuffer buffer(quote);
+  Cursor cursor(buffer);
+  auto result = parse_type(cursor);
+  ASSERT_FALSE(result.ok());
+  EXPECT_EQ(result.error().message(), "expected type");
+  EXPECT_EQ(result.error().start(), Span::from_handle(1));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "quote/builder.h"
 #include "tokens/print.h"
 #include "tokens/token_stream.h"
+#include "tokens/tree_walk.h"
 
 namespace rillo {
 namespace {
@@ -85,6 +86,30 @@ TEST(Print, InvisibleGroupsPrintTheirContents) {
   TokenStream inner{Ident{"a", false, s(1)}};
   TokenStream out{Ident{"x", false, s(1)}, Group(Delimiter::None, inner), Ident{"y", false, s(1)}};
   EXPECT_EQ(to_string(out), "x a y");
+}
+
+// Every tree in source order; the end of each stream entered, with its group
+// and mark; the trees of a group not entered are passed over.
+TEST(TreeWalk, VisitsInSourceOrderAndEndsEachStreamEntered) {
+  Result<TokenStream> tokens = lex_at("a (b [c] {d}) . e", Span::call_site());
+  ASSERT_TRUE(tokens.ok());
+  TokenStream stream = std::move(*tokens);
+  stream.push_back(Group(Delimiter::None, TokenStream{Ident{"f", false, s(1)}}));
+  std::string seen;
+  TreeWalk walk(stream, 7);
+  while (TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) {
+      seen += "end" + std::to_string(step.mark) + (step.left == nullptr ? "top" : to_string(*step.left)) + " ";
+      continue;
+    }
+    const TokenTree* next = walk.following();
+    seen += to_string(*step.tree) + "@" + std::to_string(walk.depth()) + (next == nullptr ? "|" : "") + " ";
+    const Group* group = step.tree->group();
+    if (group != nullptr && group->delimiter() != Delimiter::Bracket) walk.enter(*group, walk.depth());
+  }
+  EXPECT_EQ(seen,
+            "a@1 (b[c] { d })@1 b@2 [c]@2 { d }@2| d@3| end2{ d } end1(b[c] { d }) .@1 e@1 f@1| f@2| end1f end7top ");
+  EXPECT_FALSE(walk.next());
 }
 
 TEST(TokenStream, CopyIsDeepAndEqualityIsStructural) {

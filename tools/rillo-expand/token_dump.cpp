@@ -1,6 +1,7 @@
 #include "token_dump.h"
 
-#include <vector>
+#include "tokens/tree_walk.h"
+#include "tokens/vocabulary.h"
 
 namespace rillo::expand {
 
@@ -11,40 +12,19 @@ std::string span_text(Span span, const SourceMap& map) {
          std::to_string(r->end_column);
 }
 
-namespace {
-
-const char* delimiter_text(Delimiter delimiter) {
-  switch (delimiter) {
-    case Delimiter::Parenthesis: return "()";
-    case Delimiter::Bracket: return "[]";
-    case Delimiter::Brace: return "{}";
-    case Delimiter::None: break;
-  }
-  return "none";
-}
-
-}  // namespace
-
 std::string dump_tokens(const TokenStream& root, const SourceMap& map) {
-  struct Frame {
-    const TokenStream* stream;
-    std::size_t index;
-  };
   std::string out;
-  std::vector<Frame> frames{{&root, 0}};
-  while (!frames.empty()) {
-    Frame& frame = frames.back();
-    if (frame.index == frame.stream->size()) {
-      frames.pop_back();
-      continue;
-    }
-    const TokenTree& tree = (*frame.stream)[frame.index++];
-    out.append(2 * (frames.size() - 1), ' ');
+  TreeWalk walk(root);
+  while (TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) continue;
+    const TokenTree& tree = *step.tree;
+    out.append(2 * (walk.depth() - 1), ' ');
     if (const Group* group = tree.group()) {
+      std::string_view delimiter = delimiter_chars(group->delimiter());
       out += "group ";
-      out += delimiter_text(group->delimiter());
+      out += delimiter.empty() ? "none" : delimiter;
       out += ' ' + span_text(group->span(), map) + '\n';
-      frames.push_back({&group->stream(), 0});
+      walk.enter(*group);
     } else if (const Ident* ident = tree.ident()) {
       out += "ident " + std::string(ident->raw ? "r#" : "") + ident->text + ' ' + span_text(ident->span, map) + '\n';
     } else if (const Punct* punct = tree.punct()) {

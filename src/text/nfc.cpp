@@ -1,10 +1,10 @@
-#include "lexer/nfc.h"
+#include "text/nfc.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "lexer/unicode_tables.h"
-#include "lexer/utf8.h"
+#include "text/unicode_tables.h"
+#include "text/utf8.h"
 
 namespace rillo::unicode {
 namespace {

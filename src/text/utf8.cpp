@@ -1,4 +1,4 @@
-#include "lexer/utf8.h"
+#include "text/utf8.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
-#include "entry/lower_case.h"
+#include "text/lower_case.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-#include "lexer/utf8.h"
+#include "text/utf8.h"
 
-namespace rillo::entry {
+namespace rillo::unicode {
 namespace {
 
 // Runs of code points whose simple lower-case mapping shifts them by the same
@@ -19,7 +19,7 @@ struct CaseRun {
 };
 
 constexpr CaseRun CASE_RUNS[] = {
-#include "entry/lower_case_table.inc"
+#include "text/lower_case_table.inc"
 };
 
 char32_t lower(char32_t c) {
@@ -54,4 +54,4 @@ std::string lower_case(std::string_view name) {
   return out;
 }
 
-}  // namespace rillo::entry
+}  // namespace rillo::unicode

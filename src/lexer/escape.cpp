@@ -1,18 +1,15 @@
-#include "lexer/literal_check.h"
+#include "lexer/escape.h"
 
 #include <string>
 
-#include "lexer/utf8.h"
+#include "text/hex.h"
+#include "text/utf8.h"
 
 namespace rillo::lexer {
 namespace {
 
-bool is_hex(char32_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
-int hex_value(char32_t c) {
-  if (c <= '9') return static_cast<int>(c - '0');
-  return static_cast<int>((c | 0x20) - 'a' + 10);
-}
+using hex::digit_value;
+using hex::is_hex_digit;
 
 bool is_byte_kind(QuoteKind kind) {
   return kind == QuoteKind::Byte || kind == QuoteKind::ByteStr || kind == QuoteKind::RawByteStr;
@@ -24,26 +21,34 @@ bool is_char_kind(QuoteKind kind) { return kind == QuoteKind::Char || kind == Qu
 
 constexpr const char* NUL_IN_C_STRING = "null characters in C string literals are not supported";
 
-// Checks the escape at content[i] == '\\'; on success sets `i` past it.
+// Checks the escape at content[i] == '\\'; on success sets `i` past it and
+// appends its value to `value` when there is one.
 class EscapeChecker {
  public:
-  EscapeChecker(QuoteKind kind, std::string_view content, std::size_t offset)
-      : kind_(kind), content_(content), offset_(offset) {}
+  EscapeChecker(QuoteKind kind, std::string_view content, std::size_t offset, std::string* value)
+      : kind_(kind), content_(content), offset_(offset), value_(value) {}
 
   std::optional<LexFailure> escape(std::size_t& i) {
     std::size_t start = i;
     char32_t c = at(i + 1);
     i += 2;
     switch (c) {
-      case 'n': case 'r': case 't': case '\\': case '\'': case '"':
-        return std::nullopt;
+      case 'n': return emit('\n');
+      case 'r': return emit('\r');
+      case 't': return emit('\t');
+      case '\\': case '\'': case '"':
+        return emit(c);
       case '0':
         if (is_c_kind(kind_)) return fail(NUL_IN_C_STRING, start, i);
-        return std::nullopt;
+        return emit(0);
       case 'x':
         return hex_escape(start, i);
       case 'u':
         return unicode_escape(start, i);
+      case '\r':
+        if (at(i) != '\n') break;
+        ++i;
+        [[fallthrough]];
       case '\n':
         if (!is_char_kind(kind_)) {
           // A line continuation skips the whitespace that follows.
@@ -76,8 +81,14 @@ class EscapeChecker {
   QuoteKind kind_;
   std::string_view content_;
   std::size_t offset_;
+  std::string* value_;
 
   char32_t at(std::size_t i) const { return utf8::decode(content_, i).ch; }
+
+  std::optional<LexFailure> emit(char32_t c) {
+    if (value_ != nullptr) utf8::append(*value_, c);
+    return std::nullopt;
+  }
 
   std::optional<LexFailure> fail(std::string message, std::size_t start, std::size_t end) const {
     return LexFailure{std::move(message), offset_ + start, offset_ + end};
@@ -87,20 +98,24 @@ class EscapeChecker {
     int value = 0;
     for (int k = 0; k < 2; ++k) {
       char32_t d = at(i);
-      if (i >= content_.size() || !is_hex(d)) {
+      if (i >= content_.size() || !is_hex_digit(d)) {
         if (i >= content_.size() || d == '"' || d == '\'') {
           return fail("numeric character escape is too short", start, i);
         }
         return fail("invalid character in numeric character escape", i, i + utf8::decode(content_, i).length);
       }
-      value = value * 16 + hex_value(d);
+      value = value * 16 + digit_value(d);
       ++i;
     }
     if (value > 0x7f && !is_byte_kind(kind_) && !is_c_kind(kind_)) {
       return fail("out of range hex escape", start, i);
     }
     if (value == 0 && is_c_kind(kind_)) return fail(NUL_IN_C_STRING, start, i);
-    return std::nullopt;
+    if (value > 0x7f && value_ != nullptr) {
+      *value_ += static_cast<char>(value);  // a byte
+      return std::nullopt;
+    }
+    return emit(static_cast<char32_t>(value));
   }
 
   std::optional<LexFailure> unicode_escape(std::size_t start, std::size_t& i) {
@@ -118,7 +133,7 @@ class EscapeChecker {
         ++i;
         continue;
       }
-      if (!is_hex(d)) {
+      if (!is_hex_digit(d)) {
         if (d == '"' || d == '\'') return fail("unterminated unicode escape", start, i);
         return fail("invalid character in unicode escape", i, i + utf8::decode(content_, i).length);
       }
@@ -126,7 +141,7 @@ class EscapeChecker {
         while (i < content_.size() && at(i) != '}') ++i;
         return fail("overlong unicode escape", start, i < content_.size() ? i + 1 : i);
       }
-      value = value * 16 + static_cast<std::uint32_t>(hex_value(d));
+      value = value * 16 + static_cast<std::uint32_t>(digit_value(d));
       ++i;
     }
     ++i;  // the closing brace
@@ -137,7 +152,7 @@ class EscapeChecker {
     if (value > 0x10ffff) return fail("invalid unicode character escape", start, i);
     if (value >= 0xd800 && value <= 0xdfff) return fail("invalid unicode character escape", start, i);
     if (value == 0 && is_c_kind(kind_)) return fail(NUL_IN_C_STRING, start, i);
-    return std::nullopt;
+    return emit(static_cast<char32_t>(value));
   }
 };
 
@@ -157,12 +172,12 @@ std::optional<LexFailure> check_plain_char(QuoteKind kind, char32_t c, std::size
   return std::nullopt;
 }
 
-std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, std::size_t offset) {
+std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, std::size_t offset, std::string* value) {
   if (content.empty()) return LexFailure{"empty character literal", offset, offset};
   std::size_t i = 0;
   char32_t c = utf8::decode(content, 0).ch;
   if (c == '\\') {
-    EscapeChecker checker(kind, content, offset);
+    EscapeChecker checker(kind, content, offset, value);
     if (auto failure = checker.escape(i)) return failure;
   } else {
     i = utf8::decode(content, 0).length;
@@ -173,6 +188,7 @@ std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, s
       return LexFailure{std::move(message), offset, offset + i};
     }
     if (auto failure = check_plain_char(kind, c, offset, offset + i)) return failure;
+    if (value != nullptr) value->append(content.substr(0, i));
   }
   if (i < content.size()) {
     // Over the whole literal, prefix included; rustc words it so for bytes too.
@@ -184,15 +200,19 @@ std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, s
 
 }  // namespace
 
-std::optional<LexFailure> check_quoted(QuoteKind kind, std::string_view content, std::size_t offset) {
-  if (is_char_kind(kind)) return check_char(kind, content, offset);
+std::optional<LexFailure> check_quoted(QuoteKind kind, std::string_view content, std::size_t offset,
+                                       std::string* value) {
+  if (is_char_kind(kind)) return check_char(kind, content, offset, value);
   const bool raw = kind == QuoteKind::RawStr || kind == QuoteKind::RawByteStr || kind == QuoteKind::RawCStr;
-  EscapeChecker checker(kind, content, offset);
+  EscapeChecker checker(kind, content, offset, value);
   std::size_t i = 0;
+  std::size_t plain = 0;  // where the characters not yet appended to `value` start
   while (i < content.size()) {
     auto b = static_cast<unsigned char>(content[i]);
     if (b == '\\' && !raw) {
+      if (value != nullptr) value->append(content.substr(plain, i - plain));
       if (auto failure = checker.escape(i)) return failure;
+      plain = i;
       continue;
     }
     if (b >= 0x20 && b < 0x80) {
@@ -203,6 +223,7 @@ std::optional<LexFailure> check_quoted(QuoteKind kind, std::string_view content,
     if (auto failure = check_plain_char(kind, d.ch, offset + i, offset + i + d.length)) return failure;
     i += d.length;
   }
+  if (value != nullptr) value->append(content.substr(plain));
   return std::nullopt;
 }
 
