@@ -13,6 +13,7 @@
 #include "diagnostics.h"
 #include "file_mode.h"
 #include "lib/macro_table.h"
+#include "run.h"
 #include "sources.h"
 #include "token_dump.h"
 #include "tokens/print.h"
@@ -191,7 +192,7 @@ int run_file(const Options& options, const std::string& name, std::string text) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int rillo_expand_main(int argc, char** argv) {
   Options options;
   if (int status = parse_options(argc, argv, options); status >= 0) return status;
   if (!options.macro.empty() && find_macro(options.macro) == nullptr) {
