@@ -1,140 +1,62 @@
 #include "entry/knobs_tokens.h"
 
-#include "quote/builder.h"
+#include <string>
+
+#include "quote/rust.h"
 
 namespace rillo::entry {
+namespace {
 
-using quote::push_group;
-using quote::push_ident;
-using quote::push_punct;
+constexpr Span CALL_SITE = Span::call_site();
+
+constexpr quote::Rust<"$root::runtime::Builder::$constructor() $worker_threads $start_paused"> BUILDER;
+constexpr quote::Rust<".worker_threads($count)"> WORKER_THREADS;
+constexpr quote::Rust<".start_paused($paused)"> START_PAUSED;
+
+constexpr quote::Rust<R"(
+  #[allow(clippy::expect_used, clippy::diverging_sub_expression)]
+  { return $builder.enable_all().build().expect("Failed building the Runtime").block_on($body); }
+)"> BLOCK_ON;
+
+constexpr quote::Rust<"#[::core::prelude::v1::test]"> TEST_ATTRIBUTE;
+
+constexpr quote::Rust<"let body = async $body;"> BIND_BODY;
+// For a test, the future also pinned behind a trait object; the space in
+// `Pin< &mut` keeps the `<` alone.
+constexpr quote::Rust<R"(
+  let body = async $body;
+  $root::pin!(body);
+  let body: ::std::pin::Pin< &mut dyn ::std::future::Future<Output = $output>> = body;
+)"> BIND_AND_PIN_BODY;
+
+}  // namespace
 
 TokenStream builder_expression(const ResolvedConfig& config, const TokenStream& root, Span start) {
-  TokenStream out = root;
-  push_punct(out, "::", start);
-  push_ident(out, "runtime", start);
-  push_punct(out, "::", start);
-  push_ident(out, "Builder", start);
-  push_punct(out, "::", start);
-  push_ident(out, config.flavor == RuntimeFlavor::CurrentThread ? "new_current_thread" : "new_multi_thread",
-             start);
-  push_group(out, Delimiter::Parenthesis, {}, start);
+  Ident constructor{config.flavor == RuntimeFlavor::CurrentThread ? "new_current_thread" : "new_multi_thread", false,
+                    start};
+  TokenStream worker_threads;
   if (config.worker_threads) {
-    push_punct(out, ".");
-    push_ident(out, "worker_threads");
-    TokenStream count;
-    quote::push_int(count, *config.worker_threads, "usize");
-    push_group(out, Delimiter::Parenthesis, std::move(count));
+    worker_threads =
+        WORKER_THREADS.tokens(CALL_SITE, Literal{std::to_string(*config.worker_threads) + "usize", CALL_SITE});
   }
+  TokenStream start_paused;
   if (config.start_paused) {
-    push_punct(out, ".");
-    push_ident(out, "start_paused");
-    TokenStream paused;
-    push_ident(paused, *config.start_paused ? "true" : "false");
-    push_group(out, Delimiter::Parenthesis, std::move(paused));
+    start_paused = START_PAUSED.tokens(CALL_SITE, Ident{*config.start_paused ? "true" : "false", false, CALL_SITE});
   }
-  return out;
+  return BUILDER.tokens(start, root, std::move(constructor), std::move(worker_threads), std::move(start_paused));
 }
 
 TokenStream block_on_epilogue(TokenStream builder, Span end) {
-  TokenStream lints;
-  push_ident(lints, "clippy", end);
-  push_punct(lints, "::", end);
-  push_ident(lints, "expect_used", end);
-  push_punct(lints, ",", end);
-  push_ident(lints, "clippy", end);
-  push_punct(lints, "::", end);
-  push_ident(lints, "diverging_sub_expression", end);
-  TokenStream allow;
-  push_ident(allow, "allow", end);
-  push_group(allow, Delimiter::Parenthesis, std::move(lints), end);
-
-  TokenStream block;
-  push_ident(block, "return", end);
-  quote::push_stream(block, std::move(builder));
-  push_punct(block, ".", end);
-  push_ident(block, "enable_all", end);
-  push_group(block, Delimiter::Parenthesis, {}, end);
-  push_punct(block, ".", end);
-  push_ident(block, "build", end);
-  push_group(block, Delimiter::Parenthesis, {}, end);
-  push_punct(block, ".", end);
-  push_ident(block, "expect", end);
-  TokenStream message;
-  quote::push_str(message, "Failed building the Runtime", end);
-  push_group(block, Delimiter::Parenthesis, std::move(message), end);
-  push_punct(block, ".", end);
-  push_ident(block, "block_on", end);
-  TokenStream future;
-  push_ident(future, "body");
-  push_group(block, Delimiter::Parenthesis, std::move(future), end);
-  push_punct(block, ";", end);
-
-  TokenStream out;
-  push_punct(out, "#", end);
-  push_group(out, Delimiter::Bracket, std::move(allow), end);
-  push_group(out, Delimiter::Brace, std::move(block), end);
-  return out;
+  return BLOCK_ON.tokens(end, std::move(builder), Ident{"body", false, CALL_SITE});
 }
 
-TokenStream test_preamble() {
-  TokenStream path;
-  for (const char* segment : {"core", "prelude", "v1", "test"}) {
-    push_punct(path, "::");
-    push_ident(path, segment);
-  }
-  TokenStream out;
-  push_punct(out, "#");
-  push_group(out, Delimiter::Bracket, std::move(path));
-  return out;
-}
+TokenStream test_preamble() { return TEST_ATTRIBUTE.tokens(CALL_SITE); }
 
-TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root, const TokenStream* output) {
-  TokenStream out;
-  push_ident(out, "let");
-  push_ident(out, "body");
-  push_punct(out, "=");
-  push_ident(out, "async");
-  out.append(std::move(body));
-  push_punct(out, ";");
-  if (!for_test) return out;
-
-  quote::push_stream(out, root);
-  push_punct(out, "::");
-  push_ident(out, "pin");
-  push_punct(out, "!");
-  TokenStream pinned;
-  push_ident(pinned, "body");
-  push_group(out, Delimiter::Parenthesis, std::move(pinned));
-  push_punct(out, ";");
-
-  push_ident(out, "let");
-  push_ident(out, "body");
-  push_punct(out, ":");
-  for (const char* segment : {"std", "pin", "Pin"}) {
-    push_punct(out, "::");
-    push_ident(out, segment);
-  }
-  push_punct(out, "<");
-  push_punct(out, "&");
-  push_ident(out, "mut");
-  push_ident(out, "dyn");
-  for (const char* segment : {"std", "future", "Future"}) {
-    push_punct(out, "::");
-    push_ident(out, segment);
-  }
-  push_punct(out, "<");
-  push_ident(out, "Output");
-  push_punct(out, "=");
-  if (output != nullptr) {
-    quote::push_stream(out, *output);
-  } else {
-    push_group(out, Delimiter::Parenthesis, {});
-  }
-  push_punct(out, ">>");
-  push_punct(out, "=");
-  push_ident(out, "body");
-  push_punct(out, ";");
-  return out;
+TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root,
+                          std::optional<TokenStream> output) {
+  if (!for_test) return BIND_BODY.tokens(CALL_SITE, std::move(body));
+  if (output) return BIND_AND_PIN_BODY.tokens(CALL_SITE, std::move(body), root, std::move(*output));
+  return BIND_AND_PIN_BODY.tokens(CALL_SITE, std::move(body), root, Group(Delimiter::Parenthesis, {}, CALL_SITE));
 }
 
 }  // namespace rillo::entry

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "entry/resolved_config.h"
 #include "tokens/token_stream.h"
 
@@ -18,9 +20,11 @@ TokenStream block_on_epilogue(TokenStream builder, Span end);
 // `#[::core::prelude::v1::test]` at the call site.
 TokenStream test_preamble();
 
-// `let body = async BODY;`, and for a test the pinned re-binding of `body` as
-// a `dyn Future` whose `Output` is `output` (the return type, or `()`).
-// `body` is the body's brace group.
-TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root, const TokenStream* output);
+// `let body = async BODY;` at the call site, and for a test the pinned
+// re-binding of `body` as a `dyn Future` whose `Output` is `output` (the
+// return type with its spans; `()` at the call site without one). `body` is
+// the body's brace group.
+TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root,
+                          std::optional<TokenStream> output);
 
 }  // namespace rillo::entry

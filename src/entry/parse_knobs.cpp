@@ -1,9 +1,14 @@
 #include "entry/parse_knobs.h"
 
 #include "entry/knobs_tokens.h"
-#include "quote/builder.h"
+#include "quote/rust.h"
 
 namespace rillo::entry {
+namespace {
+
+constexpr quote::Rust<"rillo"> DEFAULT_ROOT;
+
+}  // namespace
 
 TokenStream parse_knobs(ItemFn item, bool for_test, ResolvedConfig config) {
   item.signature.remove_async();
@@ -19,16 +24,14 @@ TokenStream parse_knobs(ItemFn item, bool for_test, ResolvedConfig config) {
   if (config.crate_name) {
     config.crate_name->to_tokens(root);
   } else {
-    quote::push_ident(root, "rillo", start);
+    root = DEFAULT_ROOT.tokens(start);
   }
 
-  TokenStream output;
-  const TokenStream* output_type = nullptr;
+  std::optional<TokenStream> output;
   if (for_test && item.signature.return_type()) {
-    item.signature.return_type()->to_tokens(output);
-    output_type = &output;
+    item.signature.return_type()->to_tokens(output.emplace());
   }
-  TokenStream prologue = body_prologue(item.take_body(), for_test, root, output_type);
+  TokenStream prologue = body_prologue(item.take_body(), for_test, root, std::move(output));
   TokenStream epilogue = block_on_epilogue(builder_expression(config, root, start), end);
   TokenStream preamble = for_test ? test_preamble() : TokenStream();
   return std::move(item).into_tokens(std::move(preamble), std::move(prologue), std::move(epilogue));

@@ -1,18 +1,22 @@
 #include "select/output_enum.h"
 
+#include <charconv>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "diag/macro_panic.h"
-#include "quote/builder.h"
+#include "quote/rust.h"
 
 namespace rillo::select {
 namespace {
 
-using quote::push_group;
-using quote::push_ident;
-using quote::push_punct;
+constexpr Span CALL_SITE = Span::call_site();
+
+constexpr quote::Rust<R"(
+  pub(super) enum Out<$params> { $variants Disabled, }
+  pub(super) type Mask = $mask;
+)"> ITEMS;
+constexpr quote::Rust<"$name($name),"> VARIANT;
 
 std::string_view mask_type(std::size_t branches) {
   if (branches <= 8) return "u8";
@@ -21,56 +25,28 @@ std::string_view mask_type(std::size_t branches) {
   return "u64";
 }
 
-// `pub(super)`
-void push_pub_super(TokenStream& out) {
-  push_ident(out, "pub");
-  TokenStream inner;
-  push_ident(inner, "super");
-  push_group(out, Delimiter::Parenthesis, std::move(inner));
-}
-
 }  // namespace
 
 TokenStream declare_output_enum(TokenStream input) {
   const Group* group = input.empty() ? nullptr : input.front().group();
   if (group == nullptr) throw MacroPanic("unexpected macro input");
   const std::size_t branches = group->stream().size();
-
-  std::vector<std::string> names;
-  names.reserve(branches);
-  for (std::size_t i = 0; i < branches; ++i) names.push_back("_" + std::to_string(i));
   if (branches > 64) throw MacroPanic("up to 64 branches supported");
 
-  TokenStream out;
-  push_pub_super(out);
-  push_ident(out, "enum");
-  push_ident(out, "Out");
-  push_punct(out, "<");
-  for (std::size_t i = 0; i < branches; ++i) {
-    if (i != 0) push_punct(out, ",");
-    push_ident(out, names[i]);
-  }
-  push_punct(out, ">");
-
+  // `_0, _1, …` and `_0(_0), _1(_1), …`
+  TokenStream params;
   TokenStream variants;
-  for (const std::string& name : names) {
-    push_ident(variants, name);
-    TokenStream field;
-    push_ident(field, name);
-    push_group(variants, Delimiter::Parenthesis, std::move(field));
-    push_punct(variants, ",");
+  params.reserve(branches * 2);
+  variants.reserve(branches * 3 + 2);  // the braces take it over and add `Disabled,`
+  for (std::size_t i = 0; i < branches; ++i) {
+    char text[3] = {'_'};  // at most 64 branches: two digits
+    Ident name{std::string(text, std::to_chars(text + 1, text + 3, i).ptr), false, CALL_SITE};
+    if (i != 0) params.push_back(Punct{',', Spacing::Alone, CALL_SITE});
+    params.push_back(name);
+    VARIANT.append_to(variants, CALL_SITE, std::move(name));
   }
-  push_ident(variants, "Disabled");
-  push_punct(variants, ",");
-  push_group(out, Delimiter::Brace, std::move(variants));
-
-  push_pub_super(out);
-  push_ident(out, "type");
-  push_ident(out, "Mask");
-  push_punct(out, "=");
-  push_ident(out, mask_type(branches));
-  push_punct(out, ";");
-  return out;
+  return ITEMS.tokens(CALL_SITE, std::move(params), std::move(variants),
+                      Ident{std::string(mask_type(branches)), false, CALL_SITE});
 }
 
 }  // namespace rillo::select

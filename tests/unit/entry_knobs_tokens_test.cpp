@@ -42,16 +42,16 @@ TEST(KnobsTokens, TestPreambleAtCallSite) {
 
 TEST(KnobsTokens, PrologueBindsTheBodyAndForTestsPinsIt) {
   TokenStream body{g(Delimiter::Brace, {id("f", 3), p(';', 4), id("x", 6)}, 2)};
-  EXPECT_EQ(dump(body_prologue(body, false, RILLO_AT_5, nullptr)),
+  EXPECT_EQ(dump(body_prologue(body, false, RILLO_AT_5, std::nullopt)),
             "let@0 body@0 =@0 async@0 {@2 f@3 ;@4 x@6 } ;@0");
 
-  EXPECT_EQ(dump(body_prologue(body, true, RILLO_AT_5, nullptr)),
+  EXPECT_EQ(dump(body_prologue(body, true, RILLO_AT_5, std::nullopt)),
             "let@0 body@0 =@0 async@0 {@2 f@3 ;@4 x@6 } ;@0 rillo@5 :~@0 :@0 pin@0 !@0 (@0 body@0 ) ;@0 "
             "let@0 body@0 :@0 :~@0 :@0 std@0 :~@0 :@0 pin@0 :~@0 :@0 Pin@0 <@0 &@0 mut@0 dyn@0 :~@0 :@0 std@0 "
             ":~@0 :@0 future@0 :~@0 :@0 Future@0 <@0 Output@0 =@0 (@0 ) >~@0 >@0 =@0 body@0 ;@0");
 
   TokenStream output{id("Result", 8), p('<', 9), g(Delimiter::Parenthesis, {}, 10), p('>', 11)};
-  EXPECT_EQ(to_string(body_prologue(body, true, RILLO_AT_5, &output)),
+  EXPECT_EQ(to_string(body_prologue(body, true, RILLO_AT_5, output)),
             "let body = async { f; x }; rillo::pin!(body); let body: ::std::pin::Pin < & mut dyn ::std::future::"
             "Future < Output = Result < () > >> = body;");
 }

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "diag/string_literal.h"
 #include "lexer/lexer.h"
-#include "quote/builder.h"
+#include "quote/rust.h"
 #include "tokens/print.h"
 #include "tokens/token_stream.h"
 #include "tokens/tree_walk.h"
@@ -22,10 +23,9 @@ TEST(Group, SettingTheSpanSetsWholeOpenAndClose) {
 }
 
 TEST(Builder, OperatorsArePushedAsJointChains) {
-  TokenStream out;
-  quote::push_punct(out, "::", s(1));
-  quote::push_punct(out, ">>=", s(2));
-  quote::push_punct(out, ";");
+  TokenStream out = quote::Rust<"::">().tokens(s(1));
+  quote::Rust<">>=">().append_to(out, s(2));
+  quote::Rust<";">().append_to(out, Span::call_site());
   const TokenStream expected{Punct{':', Spacing::Joint, s(1)}, Punct{':', Spacing::Alone, s(1)},
                              Punct{'>', Spacing::Joint, s(2)}, Punct{'>', Spacing::Joint, s(2)},
                              Punct{'=', Spacing::Alone, s(2)}, Punct{';', Spacing::Alone, Span::call_site()}};
@@ -33,52 +33,20 @@ TEST(Builder, OperatorsArePushedAsJointChains) {
 }
 
 TEST(Builder, LiteralsIdentsAndGroups) {
-  TokenStream inner;
-  quote::push_int(inner, 4, "usize");
-  quote::push_str(inner, "a \"q\" \\ \n", s(5));
-  TokenStream out;
-  quote::push_ident(out, "f", s(3));
-  quote::push_group(out, Delimiter::Parenthesis, inner, s(4));
+  const TokenStream inner{Literal{"4usize", Span::call_site()}, Literal{string_literal_text("a \"q\" \\ \n"), s(5)}};
+  TokenStream out = quote::Rust<"f($inner)">().tokens(s(3), inner);
   const TokenStream expected{
       Ident{"f", false, s(3)},
       Group(Delimiter::Parenthesis,
-            TokenStream{Literal{"4usize", Span::call_site()}, Literal{R"("a \"q\" \\ \n")", s(5)}}, s(4))};
+            TokenStream{Literal{"4usize", Span::call_site()}, Literal{R"("a \"q\" \\ \n")", s(5)}}, s(3))};
   EXPECT_EQ(out, expected);
-  EXPECT_EQ(out[1].group()->span_open(), s(4));
+  EXPECT_EQ(out[1].group()->span_open(), s(3));
+  EXPECT_EQ(out[1].group()->span_close(), s(3));
 }
 
 TEST(Print, ReadableSpacing) {
-  TokenStream out;
-  using quote::push_group, quote::push_ident, quote::push_punct;
-  push_punct(out, "#");
-  TokenStream attr;
-  push_ident(attr, "allow");
-  TokenStream lint;
-  push_ident(lint, "clippy");
-  push_punct(lint, "::");
-  push_ident(lint, "x");
-  push_punct(lint, ",");
-  push_ident(lint, "y");
-  push_group(attr, Delimiter::Parenthesis, lint);
-  push_group(out, Delimiter::Bracket, attr);
-  push_ident(out, "fn");
-  push_ident(out, "f");
-  push_group(out, Delimiter::Parenthesis, {});
-  TokenStream body;
-  push_ident(body, "let");
-  push_ident(body, "x");
-  push_punct(body, ":");
-  push_punct(body, "::");
-  push_ident(body, "std");
-  push_punct(body, "=");
-  push_ident(body, "a");
-  push_punct(body, ".");
-  push_ident(body, "b");
-  push_group(body, Delimiter::Parenthesis, {});
-  push_punct(body, ";");
-  push_ident(body, "r");
-  out.push_back(Ident{"type", true, s(1)});
-  push_group(out, Delimiter::Brace, body);
+  TokenStream out = quote::Rust<"#[allow(clippy::x, y)] fn f() $raw { let x: ::std = a.b(); r }">().tokens(
+      Span::call_site(), Ident{"type", true, s(1)});
   EXPECT_EQ(to_string(out), "#[allow(clippy::x, y)] fn f() r#type { let x: ::std = a.b(); r }");
 }
 
