@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "diag/string_literal.h"
+#include "tokens/string_literal.h"
 #include "lexer/lexer.h"
 #include "quote/rust.h"
 #include "tokens/print.h"
