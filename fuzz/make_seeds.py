@@ -23,10 +23,12 @@ ROOT = Path(__file__).resolve().parent.parent
 
 
 def shared_dir():
-    for candidate in (os.environ.get("RILLO_SHARED"), ROOT.parent / "shared", "/work/shared"):
-        if candidate and (Path(candidate) / "corpus").is_dir():
-            return Path(candidate)
-    return None
+    """The shared folder: RILLO_SHARED, else `shared` beside the checkout."""
+    shared = Path(os.environ.get("RILLO_SHARED") or ROOT.parent / "shared")
+    if not (shared / "corpus" / "index").is_dir():
+        sys.exit(f"make_seeds: no corpus at {shared / 'corpus'}: put the shared folder beside the "
+                 "checkout or set RILLO_SHARED to it")
+    return shared
 
 
 def write(out, target, data):
@@ -103,9 +105,6 @@ def main():
         write(out, "lexer", text)
         write(out, "macros", b"\0" + text)
     shared = shared_dir()
-    if shared is None:
-        print("make_seeds: no corpus found, golden inputs only", file=sys.stderr)
-        return
     for item in corpus_items(shared):
         write(out, "lexer", item.encode())
         split = split_attribute(item)

@@ -1,4 +1,4 @@
-// source: cloudflare/pingora, license: Apache-2.0 (the median-sized #[rillo::test] item of /work/shared/corpus/entry)
+// source: cloudflare/pingora, license: Apache-2.0 (the median-sized #[rillo::test] item of the shared corpus, corpus/entry/pingora.rs)
 #[rillo::test]
 async fn write_informational_100_not_ignored_if_expect_continue() {
     let input = b"GET / HTTP/1.1\r\nExpect: 100-continue\r\n\r\n";

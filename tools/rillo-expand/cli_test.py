@@ -62,8 +62,10 @@ status, _, err = run("--macro", "no_such_macro", stdin="")
 check("unknown macro", status == 4 and "main_fail" in err and "test_fail" in err, f"{status} {err}")
 status, _, err = run("--args", "x", stdin="")
 check("args without macro", status == 4, f"{status} {err}")
-status, _, err = run("/nonexistent/file.rs")
-check("missing file", status == 4 and "cannot read" in err, f"{status} {err}")
+# An unreadable input says why, in the system's words.
+for path, reason in (("/nonexistent/file.rs", "No such file or directory"), ("/", "Is a directory")):
+    status, _, err = run(path)
+    check(f"unreadable {path}", status == 4 and f"cannot read {path}: {reason}" in err, f"{status} {err}")
 status, _, err = run("--bogus")
 check("unknown option", status == 4, f"{status} {err}")
 

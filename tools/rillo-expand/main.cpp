@@ -1,8 +1,11 @@
 // rillo-expand: shows what a macro of the table produces, without rustc.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -10,6 +13,7 @@
 #include "diagnostics.h"
 #include "file_mode.h"
 #include "lib/macro_table.h"
+#include "run.h"
 #include "sources.h"
 #include "token_dump.h"
 #include "tokens/print.h"
@@ -115,17 +119,25 @@ int parse_options(int argc, char** argv, Options& options) {
   return -1;
 }
 
-bool read_input(const std::string& file, std::string& text) {
-  std::ostringstream buffer;
+// The input's text, or the system's reason why it could not be read.
+std::optional<std::string> read_input(const std::string& file, std::string& text) {
   if (file == "-") {
+    std::ostringstream buffer;
     buffer << std::cin.rdbuf();
-  } else {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    buffer << in.rdbuf();
+    text = buffer.str();
+    return std::nullopt;
   }
-  text = buffer.str();
-  return true;
+  errno = 0;
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (in == nullptr) return std::strerror(errno);
+  char chunk[1 << 16];
+  std::size_t n;
+  while ((n = std::fread(chunk, 1, sizeof chunk, in)) > 0) text.append(chunk, n);
+  // Reading a directory, for one, fails only here.
+  std::optional<std::string> failure;
+  if (std::ferror(in)) failure = std::strerror(errno != 0 ? errno : EIO);
+  std::fclose(in);
+  return failure;
 }
 
 int lex_error(const MacroError& error, const Sources& sources) {
@@ -180,7 +192,7 @@ int run_file(const Options& options, const std::string& name, std::string text) 
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int rillo_expand_main(int argc, char** argv) {
   Options options;
   if (int status = parse_options(argc, argv, options); status >= 0) return status;
   if (!options.macro.empty() && find_macro(options.macro) == nullptr) {
@@ -189,7 +201,7 @@ int main(int argc, char** argv) {
     return usage_error("no macro named `" + options.macro + "` (the table has " + known + ")");
   }
   std::string text;
-  if (!read_input(options.file, text)) return usage_error("cannot read " + options.file);
+  if (auto failure = read_input(options.file, text)) return usage_error("cannot read " + options.file + ": " + *failure);
   std::string name = options.file == "-" ? "<stdin>" : options.file;
   try {
     return options.macro.empty() ? run_file(options, name, std::move(text))

@@ -2,7 +2,7 @@
 """rillo-expand's whole-file mode must expand as rustc expands with the plug-in.
 
 For each input here, and each file of the shared corpus of annotated
-functions (/work/shared/corpus/entry*, when present), two programs go through rustc's own expansion
+functions (CORPUS/entry and CORPUS/entry-doctest), two programs go through rustc's own expansion
 (`rustc +nightly -Zunpretty=expanded`, which expands every macro left,
 `#[test]`, `pin!` and `compile_error!` among them):
   A. the input itself, with the real plug-in loaded by rustc;
@@ -17,11 +17,14 @@ item takes from crates not present do not stop rustc's expansion and are
 expected; a file on which rustc prints no expansion, or reports an error from
 the test runtime's own `select!`, fails the check.
 
-Usage: compare_with_rustc.py RILLO_EXPAND [TARGET_DIR]
-(TARGET_DIR keeps nightly's build of the plug-in between runs.)
-Exits 77 (a skip for CTest) without a nightly toolchain.
+Usage: compare_with_rustc.py RILLO_EXPAND --corpus CORPUS [--target-dir DIR] [--jobs N]
+(DIR keeps nightly's build of the plug-in between runs.) The files are
+compared N at a time (default: RILLO_TEST_JOBS, else the number of CPUs).
+Fails without a nightly toolchain or without the corpus.
 """
 
+import argparse
+import concurrent.futures
 import json
 import re
 import os
@@ -31,9 +34,9 @@ import sys
 import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
-CORPUS = pathlib.Path("/work/shared/corpus")
 E2E = HERE.parent
-SKIP = 77
+OPERATOR_PAIRS = {"::", "->", "=>", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=", "*=", "/=", "%=", "^=",
+                  "&=", "|=", "<<", ">>", "..", ".=", "<-"}
 POSITION_FIELDS = {"ident " + name for name in ("source_file", "start_line", "start_col", "end_line", "end_col")}
 
 
@@ -84,38 +87,79 @@ def expanded(source, externs, test, edition, crate_type, problems):
     return out.stdout
 
 
-def wrapped_corpus(folder, scratch):
-    """Each corpus file with each of its items (by the index) in a module of
-    its own, so that items of the same name do not collide."""
+# Items per rustc run. rustc's search for a missing name's look-alikes
+# grows with the modules in the crate, so that one file of 500 items takes
+# 40 s where 20 files of 25 take 1 s each.
+ITEMS_PER_FILE = 40
+
+
+def wrapped_corpus(corpus, folder, scratch):
+    """(label, path) of files holding the corpus's items in FOLDER, each item
+    (by the index) in a module of its own, so that items of the same name do
+    not collide; up to ITEMS_PER_FILE items of one corpus file to a file."""
     items = {}
-    for index in sorted((CORPUS / "index").glob("*.tsv")):
+    for index in sorted((corpus / "index").glob("*.tsv")):
         for row in index.read_text().splitlines():
             fields = row.split("\t")
             if row.startswith("#") or len(fields) < 3 or not fields[0].startswith(folder + "/"):
                 continue
             items.setdefault(fields[0], []).append((int(fields[1]), int(fields[2])))
+    if not items:
+        sys.exit(f"no items of {folder}/ in {corpus / 'index'}")
     files = []
     for name, ranges in sorted(items.items()):
-        lines = (CORPUS / name).read_text().splitlines()
-        text = "".join(f"mod item_{first} {{\n" + "\n".join(lines[first - 1:last]) + "\n}\n"
-                       for first, last in ranges)
-        path = scratch / "corpus" / name
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text)
-        files.append(path)
+        lines = (corpus / name).read_text().splitlines()
+        for part in range(0, len(ranges), ITEMS_PER_FILE):
+            chunk = ranges[part:part + ITEMS_PER_FILE]
+            text = "".join(f"mod item_{first} {{\n" + "\n".join(lines[first - 1:last]) + "\n}\n"
+                           for first, last in chunk)
+            path = scratch / "corpus" / name.removesuffix(".rs") / f"part_{part // ITEMS_PER_FILE}.rs"
+            path.parent.mkdir(parents=True, exist_ok=True)
+            path.write_text(text)
+            files.append((f"{name} lines {chunk[0][0]}-{chunk[-1][1]}", path))
     return files
 
 
-def tokens(rillo_expand, text, scratch):
-    path = scratch / "tokens.rs"
+def need_nightly():
+    if run(["rustc", "+nightly", "--version"]).returncode != 0:
+        sys.exit("this check needs the nightly toolchain (`rustc +nightly`; with rustup: "
+                 "rustup toolchain install nightly)")
+
+
+def corpus_dir(path, part):
+    """The corpus folder, which must hold PART (the check fails without it)."""
+    corpus = pathlib.Path(path)
+    if not (corpus / part).is_dir():
+        sys.exit(f"no corpus at {corpus} (its {part}/ is missing): put the shared folder beside "
+                 "the checkout, or point RILLO_SHARED at it when configuring")
+    return corpus
+
+
+def default_jobs():
+    return int(os.environ.get("RILLO_TEST_JOBS") or os.cpu_count() or 1)
+
+
+def tokens(rillo_expand, text, path):
     path.write_text(text)
     out = run([rillo_expand, "--tokens", str(path)])
     if out.returncode != 0:
         sys.exit("rillo-expand --tokens failed:\n" + out.stderr)
+    dump = out.stdout.splitlines()
     # Every line ends with the span; drop it. A test's descriptor records
     # where the test is written, which differs between the two files.
     # So does a `file!()` and `line!()` pair that a macro in the body expands.
-    lines = [line.rsplit(" ", 1)[0] for line in out.stdout.splitlines()]
+    lines = [line.rsplit(" ", 1)[0] for line in dump]
+    # A punctuation mark's spacing matters where it joins the next mark into
+    # one operator (`::`, `=>`, `..=`, ...). Elsewhere it only shows where
+    # rustc's printer broke a line (`&` at a line's end reads as alone, `&::`
+    # as joint), and the two files' lines break at different places once a
+    # literal's spaces differ; there it reads as alone.
+    for i, line in enumerate(lines[:-1]):
+        this, after = line.lstrip(), lines[i + 1].lstrip()
+        if (this.startswith("punct ") and after.startswith("punct ")
+                and len(line) - len(this) == len(lines[i + 1]) - len(after)
+                and this[6] + after[6] not in OPERATOR_PAIRS):
+            lines[i] = line.rsplit(" ", 1)[0] + " alone"
     for i, line in enumerate(lines):
         if line.strip() in POSITION_FIELDS and i + 2 < len(lines):
             lines[i + 2] = "<position>"
@@ -133,45 +177,64 @@ def tokens(rillo_expand, text, scratch):
     return lines
 
 
+def compare(rillo_expand, externs, label, case, edition, crate_type, modes, scratch):
+    """The lines that report CASE in each of its modes, and its failures."""
+    ours = run([rillo_expand, str(case)])
+    ours_file = scratch / ("ours_" + case.name)
+    ours_file.write_text(ours.stdout)
+    report, failures = [], 0
+    for test in modes:
+        problems = []
+        a = tokens(rillo_expand, expanded(case, externs, test, edition, crate_type, problems), scratch / "a.rs")
+        b = tokens(rillo_expand, expanded(ours_file, externs, test, edition, crate_type, problems), scratch / "b.rs")
+        mode = f"{label} " + ("--test" if test else crate_type)
+        if problems:
+            failures += 1
+            report.append(f"{mode}: " + "; ".join(sorted(set(problems))[:3]))
+            continue
+        if not a or a != b:
+            failures += 1
+            first = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+            report.append(f"{mode}: differs at token {first} of {len(a)} / {len(b)}")
+            report.append(f"  rustc:        {a[max(0, first - 3):first + 3]}")
+            report.append(f"  rillo-expand: {b[max(0, first - 3):first + 3]}")
+        else:
+            report.append(f"{mode}: {len(a)} tokens, the same")
+    return report, failures
+
+
 def main():
-    rillo_expand = sys.argv[1]
-    if run(["rustc", "+nightly", "--version"]).returncode != 0:
-        print("no nightly rustc: skipped")
-        return SKIP
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("rillo_expand")
+    parser.add_argument("--corpus", required=True)
+    parser.add_argument("--target-dir")
+    parser.add_argument("--jobs", type=int, default=default_jobs())
+    args = parser.parse_args()
+    corpus = corpus_dir(args.corpus, "index")
+    need_nightly()
     with tempfile.TemporaryDirectory() as scratch:
         scratch = pathlib.Path(scratch)
-        target = pathlib.Path(sys.argv[2]) if len(sys.argv) > 2 else scratch / "target"
-        runtime, plugin = build_runtime(target)
+        runtime, plugin = build_runtime(pathlib.Path(args.target_dir) if args.target_dir else scratch / "target")
         externs = ["--extern", "rillo=" + runtime, "--extern", "rillo_macros=" + plugin,
                    "-L", "dependency=" + os.path.dirname(plugin)]
-        failures = 0
         # (file, edition, crate type, modes): the corpus uses let chains.
-        cases = [(case, "2021", "bin", (False, True)) for case in sorted(HERE.glob("*.rs"))]
-        if (CORPUS / "index").is_dir():
-            for folder in ("entry", "entry-doctest"):
-                # Most items are tests, which only a test build keeps.
-                cases += [(case, "2024", "lib", (True,)) for case in wrapped_corpus(folder, scratch)]
-        for case, edition, crate_type, modes in cases:
-            ours = run([rillo_expand, str(case)])
-            ours_file = scratch / ("ours_" + case.name)
-            ours_file.write_text(ours.stdout)
-            for test in modes:
-                problems = []
-                a = tokens(rillo_expand, expanded(case, externs, test, edition, crate_type, problems), scratch)
-                b = tokens(rillo_expand, expanded(ours_file, externs, test, edition, crate_type, problems), scratch)
-                mode = f"{case.parent.name}/{case.name} " + ("--test" if test else crate_type)
-                if problems:
-                    failures += 1
-                    print(f"{mode}: " + "; ".join(sorted(set(problems))[:3]))
-                    continue
-                if not a or a != b:
-                    failures += 1
-                    first = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
-                    print(f"{mode}: differs at token {first} of {len(a)} / {len(b)}")
-                    print("  rustc:       ", a[max(0, first - 3):first + 3])
-                    print("  rillo-expand:", b[max(0, first - 3):first + 3])
-                else:
-                    print(f"{mode}: {len(a)} tokens, the same")
+        cases = [(f"expand/{case.name}", case, "2021", "bin", (False, True)) for case in sorted(HERE.glob("*.rs"))]
+        for folder in ("entry", "entry-doctest"):
+            # Most items are tests, which only a test build keeps.
+            cases += [(label, case, "2024", "lib", (True,)) for label, case in wrapped_corpus(corpus, folder, scratch)]
+        # The files are compared side by side, each on its own (one rustc
+        # per file and mode), so that a failure names its items.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            jobs = []
+            for number, case in enumerate(cases):
+                work = scratch / f"case_{number}"
+                work.mkdir()
+                jobs.append(pool.submit(compare, args.rillo_expand, externs, *case, work))
+            failures = 0
+            for job in jobs:
+                report, failed = job.result()
+                failures += failed
+                print("\n".join(report), flush=True)
         return 1 if failures else 0
 
 

@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Every branch pattern of the shared corpus (/work/shared/corpus/patterns)
-must go through the test runtime's `select!`, in each of its branch forms.
+"""Every branch pattern of the shared corpus (CORPUS/patterns) must go through the test runtime's `select!`, in each of its branch forms.
 
 One function per pattern, with the pattern in a branch with a block handler,
 one with a condition and an expression handler, and an `else`, goes through
@@ -16,32 +15,35 @@ A pattern that starts with `..=` is left out: no `pat` fragment of a
 `macro_rules!` macro can start with that token, so no `select!` written as
 one takes it (written `(..=10)`, it does).
 
-Usage: select_patterns.py [TARGET_DIR]; exits 77 (a skip for CTest) without
+Usage: select_patterns.py --corpus CORPUS [--target-dir DIR]; fails without
 a nightly toolchain or without the corpus.
 """
 
+import argparse
 import pathlib
 import re
 import sys
 import tempfile
 
-from compare_with_rustc import CORPUS, SKIP, build_runtime, run
+from compare_with_rustc import build_runtime, corpus_dir, need_nightly, run
 
 OWN_ERRORS = re.compile(r"^error(\[E\d+\]|: const blocks cannot be used as patterns|: cannot find macro|: aborting due to)")
 
 
 def main():
-    if run(["rustc", "+nightly", "--version"]).returncode != 0 or not (CORPUS / "patterns").is_dir():
-        print("no nightly rustc or no corpus: skipped")
-        return SKIP
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--corpus", required=True)
+    parser.add_argument("--target-dir")
+    args = parser.parse_args()
+    corpus = corpus_dir(args.corpus, "patterns")
+    need_nightly()
     patterns = []
-    for path in sorted((CORPUS / "patterns").glob("*.txt")):
+    for path in sorted((corpus / "patterns").glob("*.txt")):
         patterns += [line for line in path.read_text().splitlines()
                      if line.strip() and not line.startswith("//") and not line.startswith("..=")]
     with tempfile.TemporaryDirectory() as scratch:
         scratch = pathlib.Path(scratch)
-        target = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else scratch / "target"
-        runtime, plugin = build_runtime(target)
+        runtime, plugin = build_runtime(pathlib.Path(args.target_dir) if args.target_dir else scratch / "target")
         source = scratch / "patterns.rs"
         source.write_text("".join(
             f"async fn p{i}() {{\n    rillo::select! {{\n        {p} = f() => {{}}\n"
@@ -52,6 +54,8 @@ def main():
                    "-L", "dependency=" + str(pathlib.Path(plugin).parent), str(source)])
         failed = [line for line in out.stderr.splitlines() if line.startswith("error") and not OWN_ERRORS.match(line)]
         expanded = out.stdout.count("__select_util")
+        if not patterns:
+            failed.append("no patterns")
         for line in failed:
             print(line)
         # Each function's expansion names the helper module several times.

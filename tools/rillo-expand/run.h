@@ -1,0 +1,6 @@
+#pragma once
+
+// The whole of rillo-expand behind one C function, which the CMake build's
+// `main` (entry.cpp) and the cargo-installed binary (main.rs) both call.
+// Returns the exit status.
+extern "C" int rillo_expand_main(int argc, char** argv);
