@@ -35,12 +35,18 @@ const BASE_FLAGS: &[&str] = &["-std=c++20", "-fPIC", "-fvisibility=hidden", "-fv
 const MAX_UNITS: usize = 8;
 
 fn main() {
-    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
+    build_core(&PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR")), &[]);
+}
+
+/// The core under `root`/src, and `extra` sources beside it (rillo-expand's,
+/// whose build script includes this file), in one archive linked into the
+/// package being built.
+pub(crate) fn build_core(root: &Path, extra: &[PathBuf]) {
     let out = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
     let host = env::var("HOST").expect("HOST");
     let src = root.join("src");
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed=src");
+    println!("cargo:rerun-if-changed={}", root.join("build.rs").display());
+    println!("cargo:rerun-if-changed={}", src.display());
 
     let with_testing = env::var_os("CARGO_FEATURE_BRIDGE_TEST").is_some();
     let cxx = Tool::find(&host, "CXX", "c++");
@@ -57,6 +63,7 @@ fn main() {
     let mut sources = Vec::new();
     collect_sources(&src, with_testing, &mut sources);
     sources.sort();
+    sources.extend_from_slice(extra);
     let obj_dir = out.join("obj");
     fs::create_dir_all(&obj_dir).expect("creating the object directory");
     let core = Core { cxx: &cxx, flags: &flags, cold_flags: &cold_flags, src: &src, obj_dir: &obj_dir };
@@ -365,7 +372,8 @@ impl Core<'_> {
     }
 
     fn object_path(&self, source: &Path) -> PathBuf {
-        let relative = source.strip_prefix(self.src).expect("source under src/");
+        let relative =
+            source.strip_prefix(self.src).unwrap_or_else(|_| Path::new(source.file_name().expect("a file")));
         let name = relative.to_string_lossy().replace(['/', '\\'], "-");
         self.obj_dir.join(format!("{}.o", name.trim_end_matches(".cpp")))
     }
