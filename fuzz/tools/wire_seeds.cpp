@@ -16,6 +16,8 @@
 
 namespace {
 
+using rillo::Delimiter;
+
 void put_u32(std::string& out, std::uint32_t value) {
   for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7f) | 0x80);
   out += static_cast<char>(value);
@@ -29,15 +31,21 @@ void put_group_header(std::string& out, std::uint8_t tag, const rillo::Group& gr
   put_u32(out, group.span_close().handle());
 }
 
-// `tokens` with the body's parenthesised and braced children sent as
-// FOREIGN; empty when the stream has no top-level brace group.
-std::string with_foreign_body(const rillo::TokenStream& tokens) {
-  using rillo::Delimiter;
+// The index of the last top-level brace group (an item's body), or the
+// stream's size when there is none.
+std::size_t body_index(const rillo::TokenStream& tokens) {
   std::size_t body = tokens.size();
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const rillo::Group* group = tokens[i].group();
     if (group != nullptr && group->delimiter() == Delimiter::Brace) body = i;
   }
+  return body;
+}
+
+// `tokens` with the body's parenthesised and braced children sent as
+// FOREIGN; empty when the stream has no top-level brace group.
+std::string with_foreign_body(const rillo::TokenStream& tokens) {
+  const std::size_t body = body_index(tokens);
   if (body == tokens.size()) return {};
   std::string out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
@@ -64,12 +72,7 @@ std::string with_foreign_body(const rillo::TokenStream& tokens) {
 // the rest of the body; empty without a body, without such trees, or with a
 // joint `;` among them (which the compiler's side sends otherwise).
 std::string with_rest_of_body(const rillo::TokenStream& tokens) {
-  using rillo::Delimiter;
-  std::size_t body = tokens.size();
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    const rillo::Group* group = tokens[i].group();
-    if (group != nullptr && group->delimiter() == Delimiter::Brace) body = i;
-  }
+  const std::size_t body = body_index(tokens);
   if (body == tokens.size()) return {};
   const rillo::Group& group = *tokens[body].group();
   const rillo::TokenStream& trees = group.stream();
