@@ -1,7 +1,7 @@
 //! The byte encoding in which token streams cross to the C++ core and back;
 //! src/bridge/wire.h documents the format and the core speaks the same.
 //! This half knows nothing of proc_macro, so that it is unit-tested as plain
-//! Rust; `convert` maps it to and from the compiler's tokens.
+//! Rust; `bridge` maps it to and from the compiler's tokens.
 
 pub const END: u8 = 0x00;
 pub const GROUP: u8 = 0x01;

@@ -37,15 +37,13 @@ RilloStatus fail(RilloStatus status, std::string_view first, std::string_view se
 
 // The encoded result, or the error that refused the input.
 Result<std::string> run(const MacroDecl& entry, std::string_view args, std::string_view input, Reuse reuse) {
-  Result<TokenStream> item = decode(input, entry.foreign_body ? Foreign::InBody : Foreign::Refused);
-  if (!item) return std::move(item).error();
+  RILLO_TRY_ASSIGN(TokenStream item, decode(input, entry.foreign_body ? Foreign::InBody : Foreign::Refused));
   TokenStream result;
   if (entry.kind == MacroKind::AttributeMacro) {
-    Result<TokenStream> arguments = decode(args);
-    if (!arguments) return std::move(arguments).error();
-    result = entry.attribute(std::move(*arguments), std::move(*item));
+    RILLO_TRY_ASSIGN(TokenStream arguments, decode(args));
+    result = entry.attribute(std::move(arguments), std::move(item));
   } else {
-    result = entry.function_like(std::move(*item));
+    result = entry.function_like(std::move(item));
   }
   std::string bytes;
   if (reuse == Reuse::InputGroups) {

@@ -9,9 +9,8 @@ namespace {
 
 Result<ResolvedConfig> read_arguments(const ItemFn& function, const TokenStream& args, bool for_test,
                                       bool multi_thread_available) {
-  Result<std::vector<syntax::Meta>> list = syntax::parse_meta_list(args);
-  if (!list) return std::move(list).error();
-  return build_config(function, std::move(list).value(), for_test, multi_thread_available);
+  RILLO_TRY_ASSIGN(std::vector<syntax::Meta> list, syntax::parse_meta_list(args));
+  return build_config(function, std::move(list), for_test, multi_thread_available);
 }
 
 // `main` itself takes no arguments; a raw `r#main` is another name.

@@ -1,5 +1,7 @@
 #include "entry/item_fn.h"
 
+#include <vector>
+
 #include "entry/statements.h"
 #include "syntax/cursor.h"
 
@@ -15,6 +17,24 @@ bool starts_inner_attribute(const TokenStream& contents, std::size_t i) {
   return group == nullptr || group->delimiter() != Delimiter::None;
 }
 
+// The group of `owner` that `target` views, or null: the cursor reads
+// `owner` in place and hands out read-only views, while the caller lets the
+// body be taken. The body stands at the top level or inside invisible groups,
+// which are searched with a stack of their own (never by recursion).
+Group* owned_group(TokenStream& owner, const Group* target) {
+  std::vector<TokenStream*> pending{&owner};
+  while (!pending.empty()) {
+    TokenStream* level = pending.back();
+    pending.pop_back();
+    for (TokenTree& tree : *level) {
+      Group* group = tree.group();
+      if (group == target) return group;
+      if (group != nullptr && group->delimiter() == Delimiter::None) pending.push_back(&group->stream());
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 Result<ItemFn> ItemFn::parse(const TokenStream& tokens) { return parse(tokens, nullptr); }
@@ -27,18 +47,12 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
   ItemFn item;
 
   while (cursor.at_punct('#')) {
-    Result<syntax::Attribute> attribute = syntax::parse_attribute(cursor, syntax::AttrStyle::Outer);
-    if (!attribute) return std::move(attribute).error();
-    item.outer_attributes.push_back(std::move(attribute).value());
+    RILLO_TRY_ASSIGN(syntax::Attribute attribute, syntax::parse_attribute(cursor, syntax::AttrStyle::Outer));
+    item.outer_attributes.push_back(std::move(attribute));
   }
 
-  Result<syntax::Visibility> visibility = syntax::parse_visibility(cursor);
-  if (!visibility) return std::move(visibility).error();
-  item.visibility = std::move(visibility).value();
-
-  Result<syntax::Signature> signature = syntax::parse_signature(cursor);
-  if (!signature) return std::move(signature).error();
-  item.signature = std::move(signature).value();
+  RILLO_TRY_ASSIGN(item.visibility, syntax::parse_visibility(cursor));
+  RILLO_TRY_ASSIGN(item.signature, syntax::parse_signature(cursor));
 
   const Group* body = cursor.at_group(Delimiter::Brace);
   if (body == nullptr) return cursor.error("expected curly braces");
@@ -48,9 +62,8 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
   syntax::Cursor inner = cursor.enter_group();
   std::size_t first = 0;
   while (starts_inner_attribute(contents, first)) {
-    Result<syntax::Attribute> attribute = syntax::parse_attribute(inner, syntax::AttrStyle::Inner);
-    if (!attribute) return std::move(attribute).error();
-    item.inner_attributes.push_back(std::move(attribute).value());
+    RILLO_TRY_ASSIGN(syntax::Attribute attribute, syntax::parse_attribute(inner, syntax::AttrStyle::Inner));
+    item.inner_attributes.push_back(std::move(attribute));
     first += 3;
   }
   cursor.bump();
@@ -62,10 +75,9 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
     item.last_end = rest->span_close();
     return item;
   }
-  if (owner != nullptr) {
-    // `body` points into `*owner` (the buffer reads the stream in place),
-    // which the caller lets us change: the trees move instead of copying.
-    item.statements = split_statements(std::move(const_cast<Group*>(body)->stream()), first);
+  if (Group* owned = owner != nullptr ? owned_group(*owner, body) : nullptr; owned != nullptr) {
+    // The trees move instead of copying.
+    item.statements = split_statements(std::move(owned->stream()), first);
   } else {
     item.statements = split_statements(contents, first);
   }
