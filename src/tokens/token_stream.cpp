@@ -44,8 +44,6 @@ static_assert(std::is_nothrow_move_constructible_v<Group> && std::is_nothrow_mov
 
 TokenTree::TokenTree(const TokenTree& other) : kind_(other.kind_) { construct_from(other); }
 
-TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) { construct_from(std::move(other)); }
-
 TokenTree& TokenTree::operator=(const TokenTree& other) {
   if (this != &other) {
     TokenTree copy(other);
@@ -63,8 +61,6 @@ TokenTree& TokenTree::operator=(TokenTree&& other) noexcept {
   return *this;
 }
 
-TokenTree::~TokenTree() { destroy(); }
-
 void TokenTree::construct_from(const TokenTree& other) {
   switch (kind_) {
     case Kind::Group:
@@ -78,39 +74,6 @@ void TokenTree::construct_from(const TokenTree& other) {
       break;
     case Kind::Literal:
       ::new (&literal_) Literal(other.literal_);
-      break;
-  }
-}
-
-void TokenTree::construct_from(TokenTree&& other) noexcept {
-  switch (kind_) {
-    case Kind::Group:
-      ::new (&group_) Group(std::move(other.group_));
-      break;
-    case Kind::Ident:
-      ::new (&ident_) Ident(std::move(other.ident_));
-      break;
-    case Kind::Punct:
-      ::new (&punct_) Punct(other.punct_);
-      break;
-    case Kind::Literal:
-      ::new (&literal_) Literal(std::move(other.literal_));
-      break;
-  }
-}
-
-void TokenTree::destroy() noexcept {
-  switch (kind_) {
-    case Kind::Group:
-      group_.~Group();
-      break;
-    case Kind::Ident:
-      ident_.~Ident();
-      break;
-    case Kind::Punct:
-      break;
-    case Kind::Literal:
-      literal_.~Literal();
       break;
   }
 }
