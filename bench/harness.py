@@ -188,59 +188,20 @@ def run_noise_floor(functions, rounds):
     row("rustc", "noise floor: baseline against itself, N = %d" % functions, seconds(a), seconds(b), "%.3f" % r)
 
 
-def run_expand(sizes, rounds):
-    for functions in sizes:
-        crates = {v: expansion_crate(v, functions) for v in ("plugin", "baseline")}
-        try:
-            # Builds the dependencies once and checks both give the same program.
-            texts = {}
-            for variant, crate in crates.items():
-                path = crate / "expanded.rs"
-                expand_once(crate, path)
-                texts[variant] = path.read_text()
-        except RuntimeError as error:
-            row("rustc", "N = %d" % functions, "n/a: " + first_error(str(error)))
-            continue
-        same = "identical" if texts["plugin"] == texts["baseline"] else "DIFFERENT"
-        samples = {"plugin": [], "baseline": []}
-
-        def measure(variant):
-            result = expand_once(crates[variant])
-            samples[variant].append(result)
-            return result[0]
-
-        count = rounds if functions < 20000 else max(3, rounds // 2)
-        a, b, r = paired(lambda: measure("plugin"), lambda: measure("baseline"), count)
-        wall_a = statistics.median(x[1] for x in samples["plugin"])
-        wall_b = statistics.median(x[1] for x in samples["baseline"])
-        row("rustc", "macro_expand_crate, N = %d (expanded text %s; %s more per function)"
-            % (functions, same, seconds((a - b) / functions)), seconds(a), seconds(b), "%.3f" % r,
-            "≤ 1.10" if functions >= 2000 else "", verdict(r, 1.10) if functions >= 2000 else "")
-        row("rustc", "cargo rustc wall, N = %d" % functions, seconds(wall_a), seconds(wall_b),
-            "%.3f" % (wall_a / wall_b))
-        rss_ratio = statistics.median(x[2] / y[2] for x, y in zip(samples["plugin"], samples["baseline"]))
-        rss_a = statistics.median(x[2] for x in samples["plugin"])
-        rss_b = statistics.median(x[2] for x in samples["baseline"])
-        row("rustc", "peak RSS of rustc, N = %d" % functions, megabytes(rss_a), megabytes(rss_b),
-            "%.3f" % rss_ratio, "≤ 1.05" if functions >= 20000 else "",
-            verdict(rss_ratio, 1.05) if functions >= 20000 else "")
+def same_expansion(crates):
+    """Expands each crate once (which builds its dependencies) and says
+    whether both give the same program; RuntimeError when one fails."""
+    texts = {}
+    for variant, crate in crates.items():
+        path = crate / "expanded.rs"
+        expand_once(crate, path)
+        texts[variant] = path.read_bytes()
+    return "identical" if texts["plugin"] == texts["baseline"] else "DIFFERENT"
 
 
-def run_large_body(statements, rounds):
-    """One function of `statements` top-level statements, against the
-    baseline, which hands the body back whole."""
-    crates = {v: large_body_crate(v, statements) for v in ("plugin", "baseline")}
-    try:
-        texts = {}
-        for variant, crate in crates.items():
-            path = crate / "expanded.rs"
-            expand_once(crate, path)
-            texts[variant] = path.read_bytes()
-    except RuntimeError as error:
-        row("rustc", "large body", "n/a: " + first_error(str(error)))
-        return
-    same = "identical" if texts["plugin"] == texts["baseline"] else "DIFFERENT"
-    del texts
+def paired_expansions(crates, rounds):
+    """Paired expansions of both crates: the medians and ratio of
+    macro_expand_crate, and each round's (seconds, wall, peak RSS)."""
     samples = {"plugin": [], "baseline": []}
 
     def measure(variant):
@@ -249,14 +210,52 @@ def run_large_body(statements, rounds):
         return result[0]
 
     a, b, r = paired(lambda: measure("plugin"), lambda: measure("baseline"), rounds)
+    return a, b, r, samples
+
+
+def rss_row(samples, what, target):
+    """The peak-RSS row of `samples`, with `target` (None: no target)."""
+    ratio = statistics.median(x[2] / y[2] for x, y in zip(samples["plugin"], samples["baseline"]))
+    rss_a = statistics.median(x[2] for x in samples["plugin"])
+    rss_b = statistics.median(x[2] for x in samples["baseline"])
+    row("rustc", "peak RSS of rustc, %s" % what, megabytes(rss_a), megabytes(rss_b), "%.3f" % ratio,
+        "≤ %.2f" % target if target else "", verdict(ratio, target) if target else "")
+
+
+def run_expand(sizes, rounds):
+    for functions in sizes:
+        crates = {v: expansion_crate(v, functions) for v in ("plugin", "baseline")}
+        try:
+            same = same_expansion(crates)
+        except RuntimeError as error:
+            row("rustc", "N = %d" % functions, "n/a: " + first_error(str(error)))
+            continue
+        count = rounds if functions < 20000 else max(3, rounds // 2)
+        a, b, r, samples = paired_expansions(crates, count)
+        wall_a = statistics.median(x[1] for x in samples["plugin"])
+        wall_b = statistics.median(x[1] for x in samples["baseline"])
+        row("rustc", "macro_expand_crate, N = %d (expanded text %s; %s more per function)"
+            % (functions, same, seconds((a - b) / functions)), seconds(a), seconds(b), "%.3f" % r,
+            "≤ 1.10" if functions >= 2000 else "", verdict(r, 1.10) if functions >= 2000 else "")
+        row("rustc", "cargo rustc wall, N = %d" % functions, seconds(wall_a), seconds(wall_b),
+            "%.3f" % (wall_a / wall_b))
+        rss_row(samples, "N = %d" % functions, 1.05 if functions >= 20000 else None)
+
+
+def run_large_body(statements, rounds):
+    """One function of `statements` top-level statements, against the
+    baseline, which hands the body back whole."""
+    crates = {v: large_body_crate(v, statements) for v in ("plugin", "baseline")}
+    try:
+        same = same_expansion(crates)
+    except RuntimeError as error:
+        row("rustc", "large body", "n/a: " + first_error(str(error)))
+        return
+    a, b, r, samples = paired_expansions(crates, rounds)
     what = "one function of %s top-level statements" % format(statements, ",").replace(",", " ")
     row("rustc", "macro_expand_crate, %s (expanded text %s)" % (what, same), seconds(a), seconds(b), "%.3f" % r,
         "≤ 1.20", verdict(r, 1.20))
-    rss_ratio = statistics.median(x[2] / y[2] for x, y in zip(samples["plugin"], samples["baseline"]))
-    rss_a = statistics.median(x[2] for x in samples["plugin"])
-    rss_b = statistics.median(x[2] for x in samples["baseline"])
-    row("rustc", "peak RSS of rustc, %s" % what, megabytes(rss_a), megabytes(rss_b), "%.3f" % rss_ratio,
-        "≤ 1.10", verdict(rss_ratio, 1.10))
+    rss_row(samples, what, 1.10)
 
 
 CALLGRIND_WRAPPER = """#!/bin/sh
