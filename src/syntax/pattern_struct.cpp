@@ -73,11 +73,11 @@ Result<FieldPat> field(Cursor& cursor, TokenStream attrs, int depth) {
     cursor.bump();
     field.colon = cursor.eat_punct(':');
     RILLO_TRY_ASSIGN(Pat pat, multi(cursor, depth));
-    field.pat = std::make_unique<Pat>(std::move(pat));
+    field.pat = PatBox(std::move(pat));
     return field;
   }
   RILLO_TRY_ASSIGN(Pat pat, cursor.at_keyword("box") ? box_shorthand(cursor) : shorthand(cursor));
-  field.pat = std::make_unique<Pat>(std::move(pat));
+  field.pat = PatBox(std::move(pat));
   return field;
 }
 
