@@ -1,6 +1,5 @@
 #include "syntax/literal.h"
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -76,7 +75,8 @@ LitKind classify(std::string_view text) {
 // it is malformed.
 std::optional<std::string> string_value(std::string_view text) {
   const bool raw = text[0] == 'r';
-  const std::size_t hashes = raw ? std::min(text.find_first_not_of('#', 1), text.size()) - 1 : 0;
+  const std::size_t after_hashes = raw ? text.find_first_not_of('#', 1) : 1;
+  const std::size_t hashes = (after_hashes == std::string_view::npos ? text.size() : after_hashes) - 1;
   const std::size_t open = raw ? 1 + hashes : 0;
   const std::size_t close = text.rfind('"');
   if (open >= text.size() || text[open] != '"' || close == std::string_view::npos || close <= open) return {};
