@@ -19,22 +19,28 @@ PatBox& PatBox::operator=(PatBox&& other) noexcept {
 
 PatBox::~PatBox() { delete pat_; }
 
-Pat::Pat(PatIdent&& node) : kind_(PatKind::Ident) { ::new (&node_.ident) PatIdent(std::move(node)); }
-Pat::Pat(PatReference&& node) : kind_(PatKind::Reference) { ::new (&node_.reference) PatReference(std::move(node)); }
-Pat::Pat(PatTuple&& node) : kind_(PatKind::Tuple) { ::new (&node_.tuple) PatTuple(std::move(node)); }
-Pat::Pat(PatTupleStruct&& node) : kind_(PatKind::TupleStruct) { ::new (&node_.tuple_struct) PatTupleStruct(std::move(node)); }
-Pat::Pat(PatStruct&& node) : kind_(PatKind::Struct) { ::new (&node_.struct_) PatStruct(std::move(node)); }
-Pat::Pat(PatSlice&& node) : kind_(PatKind::Slice) { ::new (&node_.slice) PatSlice(std::move(node)); }
-Pat::Pat(PatOr&& node) : kind_(PatKind::Or) { ::new (&node_.or_) PatOr(std::move(node)); }
-Pat::Pat(PatParen&& node) : kind_(PatKind::Paren) { ::new (&node_.paren) PatParen(std::move(node)); }
-Pat::Pat(PatLit&& node) : kind_(PatKind::Lit) { ::new (&node_.lit) PatLit(std::move(node)); }
-Pat::Pat(PatRange&& node) : kind_(PatKind::Range) { ::new (&node_.range) PatRange(std::move(node)); }
-Pat::Pat(PatPath&& node) : kind_(PatKind::Path) { ::new (&node_.path) PatPath(std::move(node)); }
-Pat::Pat(PatWild&& node) : kind_(PatKind::Wild) { ::new (&node_.wild) PatWild(std::move(node)); }
-Pat::Pat(PatRest&& node) : kind_(PatKind::Rest) { ::new (&node_.rest) PatRest(std::move(node)); }
-Pat::Pat(PatMacro&& node) : kind_(PatKind::Macro) { ::new (&node_.macro) PatMacro(std::move(node)); }
-Pat::Pat(PatConst&& node) : kind_(PatKind::Const) { ::new (&node_.const_) PatConst(std::move(node)); }
-Pat::Pat(PatVerbatim&& node) : kind_(PatKind::Verbatim) { ::new (&node_.verbatim) PatVerbatim(std::move(node)); }
+template <class T>
+void Pat::construct(T&& node) {
+  kind_ = T::KIND;
+  ::new (static_cast<void*>(&node_)) T(std::move(node));
+}
+
+Pat::Pat(PatIdent&& node) { construct(std::move(node)); }
+Pat::Pat(PatReference&& node) { construct(std::move(node)); }
+Pat::Pat(PatTuple&& node) { construct(std::move(node)); }
+Pat::Pat(PatTupleStruct&& node) { construct(std::move(node)); }
+Pat::Pat(PatStruct&& node) { construct(std::move(node)); }
+Pat::Pat(PatSlice&& node) { construct(std::move(node)); }
+Pat::Pat(PatOr&& node) { construct(std::move(node)); }
+Pat::Pat(PatParen&& node) { construct(std::move(node)); }
+Pat::Pat(PatLit&& node) { construct(std::move(node)); }
+Pat::Pat(PatRange&& node) { construct(std::move(node)); }
+Pat::Pat(PatPath&& node) { construct(std::move(node)); }
+Pat::Pat(PatWild&& node) { construct(std::move(node)); }
+Pat::Pat(PatRest&& node) { construct(std::move(node)); }
+Pat::Pat(PatMacro&& node) { construct(std::move(node)); }
+Pat::Pat(PatConst&& node) { construct(std::move(node)); }
+Pat::Pat(PatVerbatim&& node) { construct(std::move(node)); }
 
 // The moves cannot throw: a throwing one would end the compiler.
 Pat::Pat(Pat&& other) noexcept : kind_(other.kind_) { construct_from(std::move(other)); }

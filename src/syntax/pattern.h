@@ -259,6 +259,8 @@ class Pat {
 
   template <class Self, class Visitor>
   static void visit_node(Self& self, Visitor& visitor);
+  template <class T>
+  void construct(T&& node);
   void construct_from(Pat&& other) noexcept;
   void destroy() noexcept;
 
