@@ -1,6 +1,6 @@
 #include "syntax/literal.h"
 
-#include <limits>
+#include <cstdint>
 #include <optional>
 
 #include "lexer/escape.h"
@@ -179,7 +179,7 @@ Result<std::uint64_t> Lit::int_value() const {
     unsigned digit = static_cast<unsigned>(hex::digit_value(c));
     if (digit >= parts.radix) return MacroError::at(span(), "invalid digit found in string");
     any = true;
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / parts.radix) {
+    if (value > (UINT64_MAX - digit) / parts.radix) {
       return MacroError::at(span(), "number too large to fit in target type");
     }
     value = value * parts.radix + digit;

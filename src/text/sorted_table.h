@@ -22,4 +22,9 @@ constexpr std::size_t partition_point(const T (&table)[N], InFront in_front) {
   return lo;
 }
 
+template <class T, std::size_t N>
+constexpr std::size_t table_size(const T (&)[N]) {
+  return N;
+}
+
 }  // namespace rillo::unicode
