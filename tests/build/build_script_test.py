@@ -7,8 +7,10 @@ where build.rs used to fail badly or quietly:
   compiler and how it was chosen, and says how to choose another;
 - a checkout whose path holds `"` and `\\`, and strict warning flags
   (`-Wall -Wextra -Werror`) with each compiler installed: the build succeeds,
-  and every unity unit build.rs wrote compiled as a whole (a unit that fails
-  is compiled again file by file, which would hide the fault);
+  every unity unit build.rs wrote compiled as a whole (a unit that fails
+  is compiled again file by file, which would hide the fault), and the
+  proc-macro library holds the C++ runtime instead of needing its shared
+  library;
 - sources that cannot share a unit (two defining the same file-local name,
   in one unit with `-j1`): the build succeeds file by file and warns once;
   a source that does not compile fails the build with one message that names
@@ -114,10 +116,18 @@ def check_fallback(work):
     for jobs in (1, 8):
         shutil.rmtree(target, ignore_errors=True)
         name = "a source that does not compile, -j%d" % jobs
-        expect_one_message(name, build(crate, target, jobs=jobs), ["compiling the C++ core failed"])
         done = build(crate, target, jobs=jobs)
+        expect_one_message(name, done, ["compiling the C++ core failed"])
         check(name + ": names the source", "broken.cpp" in done.stderr and "undeclared_name" in done.stderr,
               done.stderr)
+
+
+def expect_static_runtime(name, done, target):
+    libraries = list(target.glob("debug/deps/librillo_macros-*.so"))
+    check(name + ": one proc-macro library", len(libraries) == 1, "found: %s" % libraries)
+    needs = [lib.name for lib in libraries if b"libstdc++.so" in lib.read_bytes() or b"libc++.so" in lib.read_bytes()]
+    check(name + ": the C++ runtime linked statically (%s)" % ", ".join(needs), not needs, done.stderr)
+    check(name + ": no warning about the runtime", "linking the C++ runtime" not in done.stderr, done.stderr)
 
 
 def tools_only_path(work):
@@ -182,6 +192,7 @@ def main():
         shutil.rmtree(target, ignore_errors=True)
         done = build(ROOT, target, {"CXX": compiler, "CXXFLAGS": "-Wall -Wextra -Werror"})
         expect_whole_units("%s with -Wall -Wextra -Werror" % compiler, done, target)
+        expect_static_runtime("%s with -Wall -Wextra -Werror" % compiler, done, target)
 
     return 1 if FAILURES else 0
 
