@@ -29,7 +29,8 @@ void TokenStream::append(const TokenStream& other) {
 }
 
 void TokenStream::append(TokenStream&& other) {
-  if (trees_.empty()) {
+  // An empty stream takes the other's storage, unless it has room of its own.
+  if (trees_.empty() && trees_.capacity() < other.trees_.size()) {
     trees_ = std::move(other.trees_);
   } else {
     trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
