@@ -39,6 +39,15 @@ void TokenStream::append(TokenStream&& other) {
   other.trees_.clear();
 }
 
+TokenStream TokenStream::take_from(std::size_t first) {
+  TokenStream taken;
+  taken.trees_.reserve(trees_.size() - first);
+  taken.trees_.insert(taken.trees_.end(), std::make_move_iterator(trees_.begin() + static_cast<std::ptrdiff_t>(first)),
+                      std::make_move_iterator(trees_.end()));
+  trees_.erase(trees_.begin() + static_cast<std::ptrdiff_t>(first), trees_.end());
+  return taken;
+}
+
 // The moves are declared noexcept: a throwing one would end the compiler.
 static_assert(std::is_nothrow_move_constructible_v<Group> && std::is_nothrow_move_assignable_v<Group> &&
               std::is_nothrow_move_constructible_v<Ident> && std::is_nothrow_move_constructible_v<Literal>);
