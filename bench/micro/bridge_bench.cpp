@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "allocations.h"
 #include "bridge/c_api.h"
 #include "bridge/decode.h"
 #include "bridge/encode.h"
+#include "bridge/wire.h"
 #include "inputs.h"
 #include "lib/macro_table.h"
 
@@ -21,17 +23,20 @@ void set_per_token(benchmark::State& state, std::size_t tokens) {
 
 void run_encode(benchmark::State& state, const TokenStream& stream) {
   std::string bytes;
+  const std::uint64_t before = allocation_count();
   for (auto _ : state) {
     bytes.clear();
     bridge::encode(stream, bytes);
     benchmark::DoNotOptimize(bytes.data());
   }
+  set_allocations(state, allocation_count() - before);
   set_per_token(state, count_tokens(stream));
 }
 
 void run_decode(benchmark::State& state, const TokenStream& stream) {
   std::string bytes;
   bridge::encode(stream, bytes);
+  const std::uint64_t before = allocation_count();
   for (auto _ : state) {
     Result<TokenStream> decoded = bridge::decode(bytes);
     if (!decoded) {
@@ -40,17 +45,60 @@ void run_decode(benchmark::State& state, const TokenStream& stream) {
     }
     benchmark::DoNotOptimize(decoded);
   }
+  set_allocations(state, allocation_count() - before);
   set_per_token(state, count_tokens(stream));
 }
 
-// Decode, run the macro, encode: what one expansion costs the core.
-void run_expand(benchmark::State& state, std::string_view name, const TokenStream& item) {
+void put_u32(std::string& out, std::uint32_t value) {
+  for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7f) | 0x80);
+  out += static_cast<char>(value);
+}
+
+void put_group_header(std::string& out, std::uint8_t tag, const Group& group, Span open, Span close) {
+  out += static_cast<char>(tag);
+  out += static_cast<char>(group.delimiter());
+  put_u32(out, group.span().handle());
+  put_u32(out, open.handle());
+  put_u32(out, close.handle());
+}
+
+// `item` as the compiler's side sends an entry macro's item: in full up to
+// its body (the last tree, a brace group), whose inner attributes follow in
+// full and the rest as one foreign group carrying the spans of the last
+// statement's first and last tree (see bridge/wire.h). The body of the
+// typical function has no inner attribute and no joint `;`.
+std::string foreign_form(const TokenStream& item) {
+  TokenStream head;
+  for (std::size_t i = 0; i + 1 < item.size(); ++i) head.push_back(item[i]);
+  std::string bytes;
+  bridge::encode(head, bytes);
+  const Group& body = *item.back().group();
+  put_group_header(bytes, bridge::wire::GROUP, body, body.span_open(), body.span_close());
+  const TokenStream& trees = body.stream();
+  if (!trees.empty()) {
+    std::size_t first = trees.size() - 1;
+    while (first > 0 && !is_punct(trees[first - 1], ';')) --first;
+    put_group_header(bytes, bridge::wire::FOREIGN, Group(Delimiter::None, {}, body.span()), trees[first].span(),
+                     trees.back().span());
+  }
+  bytes += static_cast<char>(bridge::wire::END);
+  return bytes;
+}
+
+// Decode, run the macro, encode: what one expansion costs the core, on the
+// item in full or (`foreign`) as the compiler's side sends it.
+void run_expand(benchmark::State& state, std::string_view name, const TokenStream& item, bool foreign) {
   if (find_macro(name) == nullptr) {
     state.SkipWithError(("`" + std::string(name) + "` is not in the macro table yet").c_str());
     return;
   }
   std::string bytes;
-  bridge::encode(item, bytes);
+  if (foreign) {
+    bytes = foreign_form(item);
+  } else {
+    bridge::encode(item, bytes);
+  }
+  const std::uint64_t before = allocation_count();
   for (auto _ : state) {
     RilloBuffer out{};
     RilloStatus status = rillo_expand(reinterpret_cast<const std::uint8_t*>(name.data()), name.size(), nullptr, 0,
@@ -63,6 +111,7 @@ void run_expand(benchmark::State& state, std::string_view name, const TokenStrea
     }
     rillo_buffer_free(out);
   }
+  set_allocations(state, allocation_count() - before);
   set_per_token(state, count_tokens(item));
 }
 
@@ -80,7 +129,12 @@ void register_bridge_benchmarks() {
   benchmark::RegisterBenchmark("BM_bridge_decode/body_tokens:1000000", [](benchmark::State& s) { run_decode(s, large); });
   for (std::string_view name : {"test", "main", "test_fail"}) {
     benchmark::RegisterBenchmark(("BM_bridge_expand_" + std::string(name) + "/typical").c_str(),
-                                 [name](benchmark::State& s) { run_expand(s, name, typical); });
+                                 [name](benchmark::State& s) { run_expand(s, name, typical, false); });
+  }
+  // test_fail gets no foreign groups.
+  for (std::string_view name : {"test", "main"}) {
+    benchmark::RegisterBenchmark(("BM_bridge_expand_" + std::string(name) + "/typical_foreign_body").c_str(),
+                                 [name](benchmark::State& s) { run_expand(s, name, typical, true); });
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "allocations.h"
 #include "inputs.h"
 #include "lib/macro_table.h"
 
@@ -54,6 +55,7 @@ void run_macro(benchmark::State& state, std::string_view name, const std::string
   const Input& input = cached(key, make);
   const std::size_t batch = std::max<std::size_t>(1, std::min<std::size_t>(256, 200000 / (input.tokens + 1)));
   std::vector<TokenStream> args(batch), items(batch);
+  std::uint64_t allocations = 0;
   while (state.KeepRunningBatch(static_cast<benchmark::IterationCount>(batch))) {
     state.PauseTiming();
     for (std::size_t i = 0; i < batch; ++i) {
@@ -61,13 +63,16 @@ void run_macro(benchmark::State& state, std::string_view name, const std::string
       items[i] = input.item;
     }
     state.ResumeTiming();
+    const std::uint64_t before = allocation_count();
     for (std::size_t i = 0; i < batch; ++i) {
       TokenStream out = decl->kind == MacroKind::AttributeMacro
                             ? decl->attribute(std::move(args[i]), std::move(items[i]))
                             : decl->function_like(std::move(items[i]));
       benchmark::DoNotOptimize(out);
     }
+    allocations += allocation_count() - before;
   }
+  set_allocations(state, allocations);
   state.counters["tokens"] = static_cast<double>(input.tokens);
   state.counters["per_token"] = benchmark::Counter(static_cast<double>(input.tokens),
                                                    benchmark::Counter::kIsIterationInvariantRate |

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::string_view INTERNAL = "rillo-macros internal error: ";
 constexpr std::string_view OUT_OF_MEMORY = "rillo-macros: out of memory";
+constexpr std::size_t ANSWER_ROOM = 2048;
 
 // `first` followed by `second` in a buffer of the C allocator, which
 // rillo_buffer_free releases; null data when the allocation fails. Never
@@ -46,6 +47,9 @@ Result<std::string> run(const MacroDecl& entry, std::string_view args, std::stri
     result = entry.function_like(std::move(item));
   }
   std::string bytes;
+  // The answer repeats the input or wraps it in some hundred trees: room
+  // for both saves growing the bytes through every power of two.
+  bytes.reserve(input.size() + args.size() + ANSWER_ROOM);
   if (reuse == Reuse::InputGroups) {
     InputGroups groups;
     groups.add(input);

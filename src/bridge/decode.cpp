@@ -1,5 +1,6 @@
 #include "bridge/decode.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,16 +37,21 @@ MacroError malformed(std::string_view what, std::size_t offset) {
 
 struct OpenGroup {
   DelimSpan spans;
-  TokenStream stream;
+  std::size_t first;  // where its trees start among the open streams' trees
 };
 
 }  // namespace
 
 Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
   WireReader in(bytes);
-  TokenStream top;
+  // The trees of the top level and of every group being read, outermost
+  // first: a group's trees move into a stream of their exact number when it
+  // ends, instead of each stream growing through the powers of two.
+  TokenStream trees;
+  // A tree takes at least three bytes; room for a usual item's trees open
+  // at once.
+  trees.reserve(std::min<std::size_t>(bytes.size() / 3, 256));
   std::vector<OpenGroup> open;  // the groups being read, innermost last
-  auto current = [&]() -> TokenStream& { return open.empty() ? top : open.back().stream; };
   std::optional<std::size_t> body_with_foreign;  // top-level index of the group holding them
 
   while (!in.at_end()) {
@@ -54,9 +60,9 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
     switch (tag) {
       case wire::END: {
         if (open.empty()) return malformed("end of a group that was not opened", start);
-        OpenGroup done = std::move(open.back());
+        const OpenGroup done = open.back();
         open.pop_back();
-        current().push_back(done.spans.group(std::move(done.stream)));
+        trees.push_back(done.spans.group(trees.take_from(done.first)));
         break;
       }
       case wire::GROUP: {
@@ -71,7 +77,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         }
         open.push_back({{static_cast<Delimiter>(*delimiter), Span::from_handle(*span), Span::from_handle(*open_span),
                          Span::from_handle(*close_span)},
-                        {}});
+                        trees.size()});
         break;
       }
       case wire::IDENT:
@@ -82,7 +88,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         std::optional<std::string_view> text = in.text();
         if (!text) return malformed("truncated identifier", start);
         if (utf8::first_invalid(*text) || !is_ident_text(*text, raw)) return malformed("invalid identifier", start);
-        current().push_back(Ident{std::string(*text), raw, Span::from_handle(*span)});
+        trees.push_back(Ident{std::string(*text), raw, Span::from_handle(*span)});
         break;
       }
       case wire::PUNCT_ALONE:
@@ -95,7 +101,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         std::optional<std::uint32_t> span = in.u32();
         if (!span) return malformed("bad span of a punctuation", start);
         Spacing spacing = tag == wire::PUNCT_JOINT ? Spacing::Joint : Spacing::Alone;
-        current().push_back(Punct{static_cast<char>(*ch), spacing, Span::from_handle(*span)});
+        trees.push_back(Punct{static_cast<char>(*ch), spacing, Span::from_handle(*span)});
         break;
       }
       case wire::LITERAL: {
@@ -104,7 +110,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         std::optional<std::string_view> text = in.text();
         if (!text) return malformed("truncated literal", start);
         if (text->empty() || utf8::first_invalid(*text)) return malformed("invalid literal", start);
-        current().push_back(Literal{std::string(*text), Span::from_handle(*span)});
+        trees.push_back(Literal{std::string(*text), Span::from_handle(*span)});
         break;
       }
       case wire::FOREIGN: {
@@ -126,11 +132,12 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
           return malformed("trees after the rest of a function body", start);
         }
         // All in one group: the index the open brace group will get.
-        if (body_with_foreign && *body_with_foreign != top.size()) {
+        // (The top level's trees are those before the open group's.)
+        if (body_with_foreign && *body_with_foreign != open.front().first) {
           return malformed("foreign group outside a function body", start);
         }
-        body_with_foreign = top.size();
-        current().push_back(Group::foreign(kind, Span::from_handle(*span), Span::from_handle(*open_span),
+        body_with_foreign = open.front().first;
+        trees.push_back(Group::foreign(kind, Span::from_handle(*span), Span::from_handle(*open_span),
                                            Span::from_handle(*close_span)));
         break;
       }
@@ -141,14 +148,14 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
   if (!open.empty()) return malformed("unterminated group", in.pos());
   if (body_with_foreign) {
     // The brace group that holds them must be the item's body, its last.
-    for (std::size_t i = top.size(); i-- > *body_with_foreign + 1;) {
-      const Group* later = top[i].group();
+    for (std::size_t i = trees.size(); i-- > *body_with_foreign + 1;) {
+      const Group* later = trees[i].group();
       if (later != nullptr && later->delimiter() == Delimiter::Brace) {
         return malformed("foreign group outside a function body", bytes.size());
       }
     }
   }
-  return top;
+  return trees;
 }
 
 }  // namespace rillo::bridge

@@ -31,7 +31,7 @@ const syntax::Attribute* second_test_attribute(const ItemFn& function) {
   return nullptr;
 }
 
-TokenStream expand(ItemFn function, bool for_test, Result<ResolvedConfig> config) {
+TokenStream expand(ItemFn&& function, bool for_test, Result<ResolvedConfig> config) {
   if (config) return parse_knobs(std::move(function), for_test, std::move(config).value());
   return token_stream_with_error(parse_knobs(std::move(function), for_test, FALLBACK_CONFIG),
                                  std::move(config).error());

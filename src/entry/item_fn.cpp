@@ -112,7 +112,12 @@ TokenStream ItemFn::take_body() {
 }
 
 TokenStream ItemFn::into_tokens(TokenStream preamble, TokenStream prologue, TokenStream epilogue) && {
-  TokenStream out = std::move(preamble);
+  // Sized once for two trees an attribute, a signature of up to
+  // SIGNATURE_ROOM top-level trees and the body.
+  constexpr std::size_t SIGNATURE_ROOM = 16;
+  TokenStream out;
+  out.reserve(preamble.size() + 2 * (outer_attributes.size() + inner_attributes.size()) + SIGNATURE_ROOM + 1);
+  out.append(std::move(preamble));
   for (const syntax::Attribute& attribute : outer_attributes) attribute.to_tokens(out);
   for (syntax::Attribute& attribute : inner_attributes) {
     attribute.set_outer();

@@ -54,9 +54,12 @@ TokenStream test_preamble() { return TEST_ATTRIBUTE.tokens(CALL_SITE); }
 
 TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root,
                           std::optional<TokenStream> output) {
-  if (!for_test) return BIND_BODY.tokens(CALL_SITE, std::move(body));
-  if (output) return BIND_AND_PIN_BODY.tokens(CALL_SITE, std::move(body), root, std::move(*output));
-  return BIND_AND_PIN_BODY.tokens(CALL_SITE, std::move(body), root, Group(Delimiter::Parenthesis, {}, CALL_SITE));
+  // Room for the epilogue that follows it in the new body.
+  constexpr std::size_t ROOM = BLOCK_ON.size();
+  if (!for_test) return BIND_BODY.tokens_with_room(ROOM, CALL_SITE, std::move(body));
+  if (output) return BIND_AND_PIN_BODY.tokens_with_room(ROOM, CALL_SITE, std::move(body), root, std::move(*output));
+  return BIND_AND_PIN_BODY.tokens_with_room(ROOM, CALL_SITE, std::move(body), root,
+                                            Group(Delimiter::Parenthesis, {}, CALL_SITE));
 }
 
 }  // namespace rillo::entry

@@ -23,7 +23,8 @@ TokenStream test_preamble();
 // `let body = async BODY;` at the call site, and for a test the pinned
 // re-binding of `body` as a `dyn Future` whose `Output` is `output` (the
 // return type with its spans; `()` at the call site without one). `body` is
-// the body's brace group.
+// the body's brace group. The stream has room for block_on_epilogue's trees
+// to be appended.
 TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root,
                           std::optional<TokenStream> output);
 

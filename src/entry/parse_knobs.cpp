@@ -10,7 +10,7 @@ constexpr quote::Rust<"rillo"> DEFAULT_ROOT;
 
 }  // namespace
 
-TokenStream parse_knobs(ItemFn item, bool for_test, ResolvedConfig config) {
+TokenStream parse_knobs(ItemFn&& item, bool for_test, ResolvedConfig config) {
   item.signature.remove_async();
 
   // The builder and the final block take the spans of the body's last

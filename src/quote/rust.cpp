@@ -54,12 +54,13 @@ class Renderer {
   Renderer(std::span<const Op> ops, const char* text, Span span, std::span<Fill> fills)
       : ops_(ops), text_(text), span_(span), fills_(fills) {}
 
-  // The trees of group or root `at`, appended to `out`.
-  void contents(std::size_t at, TokenStream& out, bool reserve) {
+  // The trees of group or root `at`, appended to `out`; with `reserve`,
+  // `out` gets room for them and `room` more.
+  void contents(std::size_t at, TokenStream& out, bool reserve, std::size_t room = 0) {
     const Op& group = ops_[at];
     std::size_t k = at + 1;
     if (reserve) {
-      const std::size_t trees = group.trees + filled(group.holes);
+      const std::size_t trees = group.trees + filled(group.holes) + room;
       // A stream that comes first and is moved lends its storage.
       if (k < group.end && ops_[k].kind == OpKind::Hole && fills_[ops_[k].detail].move_into_empty(out, ops_[k].last_use)) {
         ++k;
@@ -112,8 +113,8 @@ class Renderer {
 }  // namespace
 
 void render(std::span<const Op> ops, const char* text, Span span, std::span<Fill> fills, TokenStream& out,
-            bool reserve) {
-  Renderer(ops, text, span, fills).contents(0, out, reserve);
+            bool reserve, std::size_t room) {
+  Renderer(ops, text, span, fills).contents(0, out, reserve, room);
 }
 
 }  // namespace rillo::quote

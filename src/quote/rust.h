@@ -51,9 +51,9 @@ class Fill {
 };
 
 // Appends the trees of `ops` (see rust_text.h) to `out`. `reserve`: `out` is
-// empty and gets room for exactly its trees.
+// empty and gets room for exactly its trees and `room` more.
 void render(std::span<const rust_text::Op> ops, const char* text, Span span, std::span<Fill> fills,
-            TokenStream& out, bool reserve);
+            TokenStream& out, bool reserve, std::size_t room = 0);
 
 template <rust_text::Text T>
 class Rust {
@@ -64,23 +64,36 @@ class Rust {
   // The text's trees at `span`, each hole filled with its argument.
   template <class... Args>
   TokenStream tokens(Span span, Args&&... args) const {
+    return tokens_with_room(0, span, std::forward<Args>(args)...);
+  }
+
+  // The same, with room for `room` more trees that the caller appends.
+  template <class... Args>
+  TokenStream tokens_with_room(std::size_t room, Span span, Args&&... args) const {
     TokenStream out;
-    render_to(out, span, true, std::forward<Args>(args)...);
+    render_to(out, span, true, room, std::forward<Args>(args)...);
     return out;
+  }
+
+  // How many trees the text has at its top level, for a text with no hole
+  // there.
+  static constexpr std::size_t size() {
+    static_assert(OPS[0].holes == 0, "quote::Rust: size() of a text with a hole at its top level");
+    return OPS[0].trees;
   }
 
   // The same, appended to `out`.
   template <class... Args>
   void append_to(TokenStream& out, Span span, Args&&... args) const {
-    render_to(out, span, false, std::forward<Args>(args)...);
+    render_to(out, span, false, 0, std::forward<Args>(args)...);
   }
 
  private:
   template <class... Args>
-  static void render_to(TokenStream& out, Span span, bool reserve, Args&&... args) {
+  static void render_to(TokenStream& out, Span span, bool reserve, std::size_t room, Args&&... args) {
     static_assert(sizeof...(Args) == HOLES, "quote::Rust: one argument per hole");
     std::array<Fill, sizeof...(Args)> fills{Fill(std::forward<Args>(args))...};
-    render(OPS, T.chars, span, fills, out, reserve);
+    render(OPS, T.chars, span, fills, out, reserve, room);
   }
 };
 

@@ -28,13 +28,23 @@ void TokenStream::append(const TokenStream& other) {
 }
 
 void TokenStream::append(TokenStream&& other) {
-  if (trees_.empty()) {
+  // An empty stream takes the other's storage, unless it has room of its own.
+  if (trees_.empty() && trees_.capacity() < other.trees_.size()) {
     trees_ = std::move(other.trees_);
   } else {
     trees_.reserve(trees_.size() + other.trees_.size());
     for (TokenTree& tree : other.trees_) trees_.push_back(std::move(tree));
   }
   other.trees_.clear();
+}
+
+TokenStream TokenStream::take_from(std::size_t first) {
+  TokenStream taken;
+  taken.trees_.reserve(trees_.size() - first);
+  taken.trees_.insert(taken.trees_.end(), std::make_move_iterator(trees_.begin() + static_cast<std::ptrdiff_t>(first)),
+                      std::make_move_iterator(trees_.end()));
+  trees_.erase(trees_.begin() + static_cast<std::ptrdiff_t>(first), trees_.end());
+  return taken;
 }
 
 // The moves are declared noexcept: a throwing one would end the compiler.

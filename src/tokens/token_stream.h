@@ -74,6 +74,9 @@ class TokenStream {
   void push_back(const Literal& literal);
   void append(const TokenStream& other);
   void append(TokenStream&& other);
+  // The trees from index `first` on, moved into a stream of exactly their
+  // number; this stream keeps the trees before them.
+  TokenStream take_from(std::size_t first);
   void reserve(std::size_t n);
   void clear();
 

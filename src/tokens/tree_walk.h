@@ -28,7 +28,12 @@ class TreeWalk {
     explicit operator bool() const { return !done; }
   };
 
-  explicit TreeWalk(const TokenStream& stream, std::size_t mark = 0) { frames_.push_back({&stream, nullptr, 0, mark}); }
+  explicit TreeWalk(const TokenStream& stream, std::size_t mark = 0) {
+    // Room for the nesting that code usually has: one allocation, not one
+    // at each new power of two.
+    frames_.reserve(16);
+    frames_.push_back({&stream, nullptr, 0, mark});
+  }
 
   Step next() {
     if (frames_.empty()) return Step{nullptr, nullptr, 0, true};

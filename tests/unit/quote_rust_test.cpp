@@ -72,6 +72,20 @@ TEST(QuoteRust, MovesOnlyRvaluesAndCopiesIntoEarlierUses) {
   EXPECT_EQ(dump(THRICE.tokens(s(1), id("n", 2))), "n@2 (@1 n@2 ) n@2");
 }
 
+TEST(QuoteRust, RoomForMoreTreesChangesNoTree) {
+  // Whether the first hole takes its argument's storage over or not.
+  constexpr Rust<"$x tail ($y)"> TEXT;
+  const TokenStream x{id("a", 4), Group(Delimiter::Bracket, TokenStream{id("b", 5)}, s(6))};
+  for (std::size_t room : {0, 1, 5}) {
+    EXPECT_EQ(TEXT.tokens_with_room(room, s(1), TokenStream(x), id("c", 7)), TEXT.tokens(s(1), x, id("c", 7)));
+    TokenStream out = TEXT.tokens_with_room(room, s(1), x, TokenStream{});
+    out.push_back(id("more", 8));
+    EXPECT_EQ(dump(out), "a@4 [@6 b@5 ] tail@1 (@1 ) more@8");
+  }
+  static_assert(Rust<"#[a] { b; c } d::e">::size() == 7);
+  static_assert(Rust<"">::size() == 0);
+}
+
 TEST(QuoteRust, AppendsAfterWhatIsThere) {
   constexpr Rust<"= $v;"> ASSIGN;
   TokenStream out{id("x", 1)};

@@ -90,6 +90,19 @@ TEST(TokenStream, CopyIsDeepAndEqualityIsStructural) {
   EXPECT_EQ(a[0].group()->stream()[0].ident()->text, "x");
 }
 
+TEST(TokenStream, TakeFromSplitsAtTheIndex) {
+  const TokenStream whole{Ident{"a", false, s(1)}, Punct{'+', Spacing::Alone, s(2)},
+                          Group(Delimiter::Parenthesis, TokenStream{Literal{"1", s(3)}}, s(4)),
+                          Ident{"long_enough_to_be_on_the_heap", true, s(5)}};
+  for (std::size_t first = 0; first <= whole.size(); ++first) {
+    TokenStream head = whole;
+    const TokenStream tail = head.take_from(first);
+    ASSERT_EQ(head.size(), first);
+    ASSERT_EQ(tail.size(), whole.size() - first);
+    for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(i < first ? head[i] : tail[i - first], whole[i]);
+  }
+}
+
 }  // namespace
 }  // namespace rillo
 
