@@ -19,9 +19,7 @@ Configuration::Configuration(bool for_test, bool multi_thread_available)
 Status Configuration::set_flavor(syntax::Lit value, Span span) {
   if (flavor_) return MacroError::at(span, "`flavor` set multiple times.");
   RILLO_TRY_ASSIGN(std::string text, parse_string(value, span, "flavor"));
-  auto flavor = runtime_flavor_from_str(text);
-  if (auto* message = std::get_if<std::string>(&flavor)) return MacroError::at(span, std::move(*message));
-  flavor_ = std::get<RuntimeFlavor>(flavor);
+  RILLO_TRY_ASSIGN(flavor_, runtime_flavor_from_str(text, span));
   return ok_status();
 }
 

@@ -1,19 +1,23 @@
 #include "entry/runtime_flavor.h"
 
+#include <string>
+
 namespace rillo::entry {
 
-std::variant<RuntimeFlavor, std::string> runtime_flavor_from_str(std::string_view text) {
+Result<RuntimeFlavor> runtime_flavor_from_str(std::string_view text, Span span) {
   if (text == "current_thread") return RuntimeFlavor::CurrentThread;
   if (text == "multi_thread") return RuntimeFlavor::MultiThread;
-  if (text == "single_thread") return std::string("The single threaded runtime flavor is called `current_thread`.");
+  if (text == "single_thread") {
+    return MacroError::at(span, "The single threaded runtime flavor is called `current_thread`.");
+  }
   if (text == "basic_scheduler") {
-    return std::string("The `basic_scheduler` runtime flavor has been renamed to `current_thread`.");
+    return MacroError::at(span, "The `basic_scheduler` runtime flavor has been renamed to `current_thread`.");
   }
   if (text == "threaded_scheduler") {
-    return std::string("The `threaded_scheduler` runtime flavor has been renamed to `multi_thread`.");
+    return MacroError::at(span, "The `threaded_scheduler` runtime flavor has been renamed to `multi_thread`.");
   }
-  return "No such runtime flavor `" + std::string(text) +
-         "`. The runtime flavors are `current_thread` and `multi_thread`.";
+  return MacroError::at(span, "No such runtime flavor `" + std::string(text) +
+                                  "`. The runtime flavors are `current_thread` and `multi_thread`.");
 }
 
 }  // namespace rillo::entry

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <variant>
+
+#include "diag/result.h"
+#include "tokens/span.h"
 
 namespace rillo::entry {
 
@@ -11,8 +12,8 @@ namespace rillo::entry {
 enum class RuntimeFlavor : std::uint8_t { CurrentThread = 0, MultiThread = 1 };
 
 // The flavour named by the value of a `flavor` option (compared exactly, case
-// included), or the message that explains why the text names none. Old and
-// mistaken names get a hint.
-std::variant<RuntimeFlavor, std::string> runtime_flavor_from_str(std::string_view text);
+// included), or an error at `span` that explains why the text names none. Old
+// and mistaken names get a hint.
+Result<RuntimeFlavor> runtime_flavor_from_str(std::string_view text, Span span);
 
 }  // namespace rillo::entry

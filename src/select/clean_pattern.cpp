@@ -53,7 +53,7 @@ bool holds_binding_mode(const syntax::TokenBuffer& buffer) {
 
 }  // namespace
 
-void clean_pattern(syntax::Pat& pattern) { std::visit(Cleaner{}, pattern.node()); }
+void clean_pattern(syntax::Pat& pattern) { pattern.visit(Cleaner{}); }
 
 TokenStream clean_pattern_macro(TokenStream input) {
   const syntax::TokenBuffer buffer(input);

@@ -1,6 +1,5 @@
 #include "select/output_enum.h"
 
-#include <charconv>
 #include <string>
 #include <string_view>
 
@@ -39,8 +38,7 @@ TokenStream declare_output_enum(TokenStream input) {
   params.reserve(branches * 2);
   variants.reserve(branches * 3 + 2);  // the braces take it over and add `Disabled,`
   for (std::size_t i = 0; i < branches; ++i) {
-    char text[3] = {'_'};  // at most 64 branches: two digits
-    Ident name{std::string(text, std::to_chars(text + 1, text + 3, i).ptr), false, CALL_SITE};
+    Ident name{"_" + std::to_string(i), false, CALL_SITE};
     if (i != 0) params.push_back(Punct{',', Spacing::Alone, CALL_SITE});
     params.push_back(name);
     VARIANT.append_to(variants, CALL_SITE, std::move(name));

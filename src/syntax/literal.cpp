@@ -1,7 +1,6 @@
 #include "syntax/literal.h"
 
-#include <algorithm>
-#include <limits>
+#include <cstdint>
 #include <optional>
 
 #include "lexer/escape.h"
@@ -76,7 +75,8 @@ LitKind classify(std::string_view text) {
 // it is malformed.
 std::optional<std::string> string_value(std::string_view text) {
   const bool raw = text[0] == 'r';
-  const std::size_t hashes = raw ? std::min(text.find_first_not_of('#', 1), text.size()) - 1 : 0;
+  const std::size_t after_hashes = raw ? text.find_first_not_of('#', 1) : 1;
+  const std::size_t hashes = (after_hashes == std::string_view::npos ? text.size() : after_hashes) - 1;
   const std::size_t open = raw ? 1 + hashes : 0;
   const std::size_t close = text.rfind('"');
   if (open >= text.size() || text[open] != '"' || close == std::string_view::npos || close <= open) return {};
@@ -179,7 +179,7 @@ Result<std::uint64_t> Lit::int_value() const {
     unsigned digit = static_cast<unsigned>(hex::digit_value(c));
     if (digit >= parts.radix) return MacroError::at(span(), "invalid digit found in string");
     any = true;
-    if (value > (std::numeric_limits<std::uint64_t>::max() - digit) / parts.radix) {
+    if (value > (UINT64_MAX - digit) / parts.radix) {
       return MacroError::at(span(), "number too large to fit in target type");
     }
     value = value * parts.radix + digit;

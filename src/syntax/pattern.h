@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <type_traits>
-#include <variant>
+#include <utility>
 #include <vector>
 
 #include "diag/result.h"
@@ -23,6 +23,32 @@ namespace rillo::syntax {
 
 class Pat;
 
+// The kinds of pattern, one per node type below (its KIND).
+enum class PatKind : std::uint8_t {
+  Ident, Reference, Tuple, TupleStruct, Struct, Slice, Or, Paren,
+  Lit, Range, Path, Wild, Rest, Macro, Const, Verbatim,
+};
+
+// The one pattern a node nests, or none: an owning pointer of its own rather
+// than std::unique_ptr, whose header costs every unit that reads patterns a
+// fifth more compiler work.
+class PatBox {
+ public:
+  PatBox() = default;
+  explicit PatBox(Pat&& pat);
+  PatBox(PatBox&& other) noexcept : pat_(std::exchange(other.pat_, nullptr)) {}
+  PatBox& operator=(PatBox&& other) noexcept;
+  ~PatBox();
+
+  explicit operator bool() const { return pat_ != nullptr; }
+  Pat& operator*() const { return *pat_; }
+  Pat* operator->() const { return pat_; }
+  friend bool operator==(const PatBox& box, std::nullptr_t) { return box.pat_ == nullptr; }
+
+ private:
+  Pat* pat_ = nullptr;
+};
+
 // Patterns separated by commas, with a trailing comma when `commas` is as long
 // as `elems`.
 struct PatList {
@@ -34,28 +60,32 @@ struct PatList {
 
 // `ref`? `mut`? IDENT (`@` PatternNoTopAlt)?
 struct PatIdent {
+  static constexpr PatKind KIND = PatKind::Ident;
   std::optional<Ident> by_ref;
   std::optional<Ident> mutability;
   Ident ident;
   std::optional<Punct> at;
-  std::unique_ptr<Pat> subpat;  // set exactly when `at` is
+  PatBox subpat;  // set exactly when `at` is
 };
 
 // `&` `mut`? pattern; `&&` is read as two of these.
 struct PatReference {
+  static constexpr PatKind KIND = PatKind::Reference;
   Punct and_token;
   std::optional<Ident> mutability;
-  std::unique_ptr<Pat> pat;
+  PatBox pat;
 };
 
 // `( … )` with no element, a comma, or a lone `..`.
 struct PatTuple {
+  static constexpr PatKind KIND = PatKind::Tuple;
   DelimSpan paren;
   PatList elems;
 };
 
 // path `( … )`
 struct PatTupleStruct {
+  static constexpr PatKind KIND = PatKind::TupleStruct;
   Path path;
   DelimSpan paren;
   PatList elems;
@@ -68,11 +98,12 @@ struct FieldPat {
   TokenStream attrs;                 // `#` and the bracket group, per attribute
   std::optional<TokenTree> member;   // Ident or Literal; absent for the shorthand
   std::optional<Punct> colon;
-  std::unique_ptr<Pat> pat;
+  PatBox pat;
 };
 
 // path `{ fields, .. }`
 struct PatStruct {
+  static constexpr PatKind KIND = PatKind::Struct;
   Path path;
   DelimSpan brace;
   std::vector<FieldPat> fields;
@@ -83,12 +114,14 @@ struct PatStruct {
 
 // `[ … ]`
 struct PatSlice {
+  static constexpr PatKind KIND = PatKind::Slice;
   DelimSpan bracket;
   PatList elems;
 };
 
 // `|`? p (`|` p)*, with more than one alternative or a leading bar.
 struct PatOr {
+  static constexpr PatKind KIND = PatKind::Or;
   std::optional<Punct> leading_vert;
   std::vector<Pat> cases;
   std::vector<Punct> verts;  // between the cases
@@ -96,84 +129,167 @@ struct PatOr {
 
 // `( pattern )`
 struct PatParen {
+  static constexpr PatKind KIND = PatKind::Paren;
   DelimSpan paren;
-  std::unique_ptr<Pat> pat;
+  PatBox pat;
 };
 
 // `-`? literal, or `true` / `false`.
 struct PatLit {
+  static constexpr PatKind KIND = PatKind::Lit;
   std::optional<Punct> minus;
   TokenTree lit;  // a Literal, or the Ident `true` / `false`
 };
 
 // lo? (`..` | `..=` | `...`) hi?; each bound a PatLit or a PatPath.
 struct PatRange {
-  std::unique_ptr<Pat> lo;
+  static constexpr PatKind KIND = PatKind::Range;
+  PatBox lo;
   std::vector<Punct> limits;  // the two or three punctuation characters
-  std::unique_ptr<Pat> hi;
+  PatBox hi;
 
   bool is_obsolete() const { return limits.size() == 3 && limits[2].ch == '.'; }
 };
 
 // A path, qualified paths included (`None`, `a::B`, `<T as Tr>::C`).
 struct PatPath {
+  static constexpr PatKind KIND = PatKind::Path;
   Path path;
 };
 
 // `_`
 struct PatWild {
+  static constexpr PatKind KIND = PatKind::Wild;
   Ident underscore;
 };
 
 // `..`
 struct PatRest {
+  static constexpr PatKind KIND = PatKind::Rest;
   Punct first, second;
 };
 
 // path `!` group, written back as it stood.
 struct PatMacro {
+  static constexpr PatKind KIND = PatKind::Macro;
   TokenStream tokens;
 };
 
 // `const` `{ … }`, written back as it stood.
 struct PatConst {
+  static constexpr PatKind KIND = PatKind::Const;
   TokenStream tokens;
 };
 
 // Tokens kept exactly as they stood: `box` patterns and shorthand fields that
 // start with `box`.
 struct PatVerbatim {
+  static constexpr PatKind KIND = PatKind::Verbatim;
   TokenStream tokens;
 };
 
+// One pattern of any kind. A tagged union rather than std::variant, with its
+// construction, moves and destruction defined once in pattern.cpp: the
+// variant's machinery for sixteen kinds was a quarter of the compiler's work
+// on the pattern parser.
 class Pat {
  public:
-  using Node = std::variant<PatIdent, PatReference, PatTuple, PatTupleStruct, PatStruct, PatSlice, PatOr,
-                            PatParen, PatLit, PatRange, PatPath, PatWild, PatRest, PatMacro, PatConst,
-                            PatVerbatim>;
-
-  // From any one of the node kinds.
-  template <class T>
-    requires(!std::is_same_v<std::decay_t<T>, Pat> && std::is_constructible_v<Node, T>)
-  Pat(T node) : node_(std::move(node)) {}
-  // Defined in pattern_print.cpp: the variant's moves and destruction are
-  // then instantiated once, not in every unit that handles a pattern.
+  Pat(PatIdent&& node);
+  Pat(PatReference&& node);
+  Pat(PatTuple&& node);
+  Pat(PatTupleStruct&& node);
+  Pat(PatStruct&& node);
+  Pat(PatSlice&& node);
+  Pat(PatOr&& node);
+  Pat(PatParen&& node);
+  Pat(PatLit&& node);
+  Pat(PatRange&& node);
+  Pat(PatPath&& node);
+  Pat(PatWild&& node);
+  Pat(PatRest&& node);
+  Pat(PatMacro&& node);
+  Pat(PatConst&& node);
+  Pat(PatVerbatim&& node);
   Pat(Pat&& other) noexcept;
   Pat& operator=(Pat&& other) noexcept;
   ~Pat();
 
-  Node& node() { return node_; }
-  const Node& node() const { return node_; }
+  PatKind kind() const { return kind_; }
+  // The node when it is of kind T, else null.
   template <class T>
-  T* get() { return std::get_if<T>(&node_); }
+  T* get() {
+    return kind_ == T::KIND ? static_cast<T*>(static_cast<void*>(&node_)) : nullptr;
+  }
   template <class T>
-  const T* get() const { return std::get_if<T>(&node_); }
+  const T* get() const {
+    return kind_ == T::KIND ? static_cast<const T*>(static_cast<const void*>(&node_)) : nullptr;
+  }
+
+  // Calls `visitor` with the node, as its own kind.
+  template <class Visitor>
+  void visit(Visitor&& visitor) { visit_node(*this, visitor); }
+  template <class Visitor>
+  void visit(Visitor&& visitor) const { visit_node(*this, visitor); }
 
   void to_tokens(TokenStream& out) const;
 
  private:
+  // Every member of a union sits at its address, so get() reaches the node
+  // through a pointer to the union.
+  union Node {
+    Node() {}
+    ~Node() {}
+    PatIdent ident;
+    PatReference reference;
+    PatTuple tuple;
+    PatTupleStruct tuple_struct;
+    PatStruct struct_;
+    PatSlice slice;
+    PatOr or_;
+    PatParen paren;
+    PatLit lit;
+    PatRange range;
+    PatPath path;
+    PatWild wild;
+    PatRest rest;
+    PatMacro macro;
+    PatConst const_;
+    PatVerbatim verbatim;
+  };
+
+  template <class Self, class Visitor>
+  static void visit_node(Self& self, Visitor& visitor);
+  template <class T>
+  void construct(T&& node);
+  void construct_from(Pat&& other) noexcept;
+  void destroy() noexcept;
+
+  PatKind kind_;
   Node node_;
 };
+
+
+template <class Self, class Visitor>
+void Pat::visit_node(Self& self, Visitor& visitor) {
+  switch (self.kind_) {
+    case PatKind::Ident: return visitor(self.node_.ident);
+    case PatKind::Reference: return visitor(self.node_.reference);
+    case PatKind::Tuple: return visitor(self.node_.tuple);
+    case PatKind::TupleStruct: return visitor(self.node_.tuple_struct);
+    case PatKind::Struct: return visitor(self.node_.struct_);
+    case PatKind::Slice: return visitor(self.node_.slice);
+    case PatKind::Or: return visitor(self.node_.or_);
+    case PatKind::Paren: return visitor(self.node_.paren);
+    case PatKind::Lit: return visitor(self.node_.lit);
+    case PatKind::Range: return visitor(self.node_.range);
+    case PatKind::Path: return visitor(self.node_.path);
+    case PatKind::Wild: return visitor(self.node_.wild);
+    case PatKind::Rest: return visitor(self.node_.rest);
+    case PatKind::Macro: return visitor(self.node_.macro);
+    case PatKind::Const: return visitor(self.node_.const_);
+    case PatKind::Verbatim: return visitor(self.node_.verbatim);
+  }
+}
 
 // PatternNoTopAlt at the cursor. The cursor moves past the pattern on success;
 // on failure its position is unspecified. Nesting deeper than MAX_NESTING is

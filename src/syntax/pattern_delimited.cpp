@@ -34,7 +34,7 @@ Result<Pat> tuple_or_paren(Cursor& cursor, int depth) {
   RILLO_TRY_ASSIGN(auto group, group_list(cursor, depth));
   auto [paren, elems] = std::move(group);
   if (elems.elems.size() == 1 && elems.commas.empty() && elems.elems[0].get<PatRest>() == nullptr) {
-    return Pat(PatParen{paren, std::make_unique<Pat>(std::move(elems.elems[0]))});
+    return Pat(PatParen{paren, PatBox(std::move(elems.elems[0]))});
   }
   return Pat(PatTuple{paren, std::move(elems)});
 }

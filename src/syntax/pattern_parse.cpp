@@ -29,14 +29,14 @@ namespace {
   pat.at = cursor.eat_punct('@');
   if (pat.at) {
     RILLO_TRY_ASSIGN(Pat sub, single(cursor, depth));
-    pat.subpat = std::make_unique<Pat>(std::move(sub));
+    pat.subpat = PatBox(std::move(sub));
   }
   return Pat(std::move(pat));
 }
 
 // `&` `mut`? PatternWithoutModernRange.
 [[gnu::noinline]] Result<Pat> reference(Cursor& cursor, int depth) {
-  PatReference pat{*cursor.eat_punct('&'), std::nullopt, nullptr};
+  PatReference pat{*cursor.eat_punct('&'), std::nullopt, PatBox()};
   pat.mutability = cursor.eat_keyword("mut");
   RILLO_TRY_ASSIGN(Pat inner, single(cursor, depth));
   // `&0..=5` could mean `&(0..=5)` or `(&0)..=5`; only the obsolete `...`
@@ -45,7 +45,7 @@ namespace {
   if (range != nullptr && !range->is_obsolete()) {
     return MacroError::at(range->limits[0].span, "the range pattern here has ambiguous interpretation");
   }
-  pat.pat = std::make_unique<Pat>(std::move(inner));
+  pat.pat = PatBox(std::move(inner));
   return Pat(std::move(pat));
 }
 
@@ -96,7 +96,7 @@ bool binds_identifier(const Cursor& cursor) {
   }
   if (cursor.at_group(Delimiter::Parenthesis)) return tuple_struct(cursor, std::move(path), depth);
   if (cursor.at_group(Delimiter::Brace)) return struct_pattern(cursor, std::move(path), depth);
-  if (at_range_op(cursor)) return range_from(cursor, std::make_unique<Pat>(PatPath{std::move(path)}), depth);
+  if (at_range_op(cursor)) return range_from(cursor, PatBox(PatPath{std::move(path)}), depth);
   return Pat(PatPath{std::move(path)});
 }
 
@@ -162,7 +162,7 @@ Result<Pat> single(Cursor& cursor, int depth) {
   if (cursor.at_punct('&')) return reference(cursor, depth);
   if (cursor.at_group(Delimiter::Parenthesis)) return tuple_or_paren(cursor, depth);
   if (cursor.at_group(Delimiter::Bracket)) return slice(cursor, depth);
-  if (at_range_op(cursor)) return range_from(cursor, nullptr, depth);
+  if (at_range_op(cursor)) return range_from(cursor, PatBox(), depth);
   if (binds_identifier(cursor)) return ident_pattern(cursor, depth);
   if (at_path_led_start(cursor)) return path_led(cursor, depth);
   return cursor.error("expected pattern");

@@ -26,7 +26,7 @@ Result<Pat> literal_or_range(Cursor& cursor, int depth);
 // At a range operator: the range pattern with the given lower bound (null for
 // `..=hi` / `..hi`). A half-open `..` with nothing after it is RangeFrom; with
 // no lower bound either it is the rest pattern.
-Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, int depth);
+Result<Pat> range_from(Cursor& cursor, PatBox lo, int depth);
 bool at_range_op(const Cursor& cursor);
 
 // A path in expression style, its generic arguments counted as nested below

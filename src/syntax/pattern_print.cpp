@@ -1,5 +1,4 @@
 #include <span>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -156,19 +155,9 @@ void print(TokenStream& out, const PatVerbatim& pat) { out.append(pat.tokens); }
 
 }  // namespace
 
-void print_node(TokenStream& out, const Pat::Node& node) {
-  std::visit([&](const auto& kind) { print(out, kind); }, node);
-}
-
 }  // namespace rillo::syntax::pattern_printing
 
 namespace rillo::syntax {
-
-// The moves are declared noexcept: a throwing one would end the compiler.
-static_assert(std::is_nothrow_move_constructible_v<Pat::Node> && std::is_nothrow_move_assignable_v<Pat::Node>);
-Pat::Pat(Pat&& other) noexcept = default;
-Pat& Pat::operator=(Pat&& other) noexcept = default;
-Pat::~Pat() = default;
 
 void PatList::to_tokens(TokenStream& out) const {
   for (std::size_t i = 0; i < elems.size(); ++i) {
@@ -177,6 +166,8 @@ void PatList::to_tokens(TokenStream& out) const {
   }
 }
 
-void Pat::to_tokens(TokenStream& out) const { pattern_printing::print_node(out, node_); }
+void Pat::to_tokens(TokenStream& out) const {
+  visit([&out](const auto& node) { pattern_printing::print(out, node); });
+}
 
 }  // namespace rillo::syntax

@@ -59,10 +59,10 @@ bool can_begin_bound(const Cursor& cursor) {
 Result<Pat> literal_or_range(Cursor& cursor, int depth) {
   Result<Pat> lit = literal(cursor);
   if (!lit || !at_range_op(cursor)) return lit;
-  return range_from(cursor, std::make_unique<Pat>(std::move(lit).value()), depth);
+  return range_from(cursor, PatBox(std::move(lit).value()), depth);
 }
 
-Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, int depth) {
+Result<Pat> range_from(Cursor& cursor, PatBox lo, int depth) {
   PatRange range;
   range.lo = std::move(lo);
   const bool closed = cursor.at_joint_puncts("..=") || cursor.at_joint_puncts("...");
@@ -77,7 +77,7 @@ Result<Pat> range_from(Cursor& cursor, std::unique_ptr<Pat> lo, int depth) {
     return Pat(std::move(range));
   }
   RILLO_TRY_ASSIGN(Pat hi, bound(cursor, depth));
-  range.hi = std::make_unique<Pat>(std::move(hi));
+  range.hi = PatBox(std::move(hi));
   return Pat(std::move(range));
 }
 

@@ -1,5 +1,3 @@
-#include <algorithm>
-
 #include "syntax/pattern_parse.h"
 
 // Struct patterns: `path { field, …, .. }`, fields with outer attributes.
@@ -22,9 +20,10 @@ Result<TokenStream> outer_attrs(Cursor& cursor, int depth) {
 }
 
 bool is_tuple_index(const Literal& literal) {
-  return !literal.text.empty() && std::all_of(literal.text.begin(), literal.text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
+  for (char c : literal.text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return !literal.text.empty();
 }
 
 bool at_member_colon(const Cursor& cursor) {
@@ -73,11 +72,11 @@ Result<FieldPat> field(Cursor& cursor, TokenStream attrs, int depth) {
     cursor.bump();
     field.colon = cursor.eat_punct(':');
     RILLO_TRY_ASSIGN(Pat pat, multi(cursor, depth));
-    field.pat = std::make_unique<Pat>(std::move(pat));
+    field.pat = PatBox(std::move(pat));
     return field;
   }
   RILLO_TRY_ASSIGN(Pat pat, cursor.at_keyword("box") ? box_shorthand(cursor) : shorthand(cursor));
-  field.pat = std::make_unique<Pat>(std::move(pat));
+  field.pat = PatBox(std::move(pat));
   return field;
 }
 

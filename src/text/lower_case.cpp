@@ -1,9 +1,9 @@
 #include "text/lower_case.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 
+#include "text/sorted_table.h"
 #include "text/utf8.h"
 
 namespace rillo::unicode {
@@ -23,10 +23,10 @@ constexpr CaseRun CASE_RUNS[] = {
 };
 
 char32_t lower(char32_t c) {
-  const CaseRun* run = std::upper_bound(std::begin(CASE_RUNS), std::end(CASE_RUNS), c,
-                                        [](char32_t ch, const CaseRun& r) { return ch < r.first; });
-  if (run == std::begin(CASE_RUNS)) return c;
-  --run;
+  // The last run starting at or before `c`.
+  const std::size_t after = partition_point(CASE_RUNS, [c](const CaseRun& r) { return r.first <= c; });
+  if (after == 0) return c;
+  const CaseRun* run = &CASE_RUNS[after - 1];
   if (c > run->last || (c - run->first) % run->stride != 0) return c;
   return static_cast<char32_t>(static_cast<std::int32_t>(c) + run->delta);
 }

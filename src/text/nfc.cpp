@@ -1,6 +1,7 @@
 #include "text/nfc.h"
 
-#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <vector>
 
 #include "text/unicode_tables.h"
@@ -40,12 +41,23 @@ char32_t compose_pair(char32_t a, char32_t b) {
   return compose(a, b);
 }
 
+// Sorts chars[begin, end) by combining class, stably: a counting sort, the
+// classes being below 256, linear in the run however long it is.
+void sort_by_class(std::vector<char32_t>& chars, std::size_t begin, std::size_t end) {
+  std::array<std::size_t, 257> next{};  // by class, where its next character goes
+  for (std::size_t i = begin; i < end; ++i) ++next[static_cast<std::size_t>(combining_class(chars[i])) + 1];
+  for (std::size_t cls = 1; cls < next.size(); ++cls) next[cls] += next[cls - 1];
+  const std::vector<char32_t> run(chars.begin() + static_cast<std::ptrdiff_t>(begin),
+                                  chars.begin() + static_cast<std::ptrdiff_t>(end));
+  for (char32_t c : run) chars[begin + next[static_cast<std::size_t>(combining_class(c))]++] = c;
+}
+
 }  // namespace
 
 std::string nfc(std::string_view text) {
-  if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-    return std::string(text);
-  }
+  bool ascii = true;
+  for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  if (ascii) return std::string(text);
   std::vector<char32_t> chars;
   for (std::size_t i = 0; i < text.size();) {
     utf8::Decoded d = utf8::decode(text, i);
@@ -60,8 +72,7 @@ std::string nfc(std::string_view text) {
     }
     std::size_t end = i;
     while (end < chars.size() && combining_class(chars[end]) != 0) ++end;
-    std::stable_sort(chars.begin() + static_cast<std::ptrdiff_t>(i), chars.begin() + static_cast<std::ptrdiff_t>(end),
-                     [](char32_t a, char32_t b) { return combining_class(a) < combining_class(b); });
+    sort_by_class(chars, i, end);
     i = end;
   }
   // Canonical composition.

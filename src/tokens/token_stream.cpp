@@ -1,6 +1,5 @@
 #include "tokens/token_stream.h"
 
-#include <iterator>
 #include <type_traits>
 
 namespace rillo {
@@ -33,8 +32,8 @@ void TokenStream::append(TokenStream&& other) {
   if (trees_.empty() && trees_.capacity() < other.trees_.size()) {
     trees_ = std::move(other.trees_);
   } else {
-    trees_.insert(trees_.end(), std::make_move_iterator(other.trees_.begin()),
-                  std::make_move_iterator(other.trees_.end()));
+    trees_.reserve(trees_.size() + other.trees_.size());
+    for (TokenTree& tree : other.trees_) trees_.push_back(std::move(tree));
   }
   other.trees_.clear();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -94,14 +94,28 @@ inline constexpr Keyword KEYWORDS[] = {
     {"while", keyword::RESERVED | keyword::SPACED | keyword::STARTS_EXPR},
     {"yield", keyword::RESERVED | keyword::STARTS_EXPR},
 };
-static_assert(std::is_sorted(std::begin(KEYWORDS), std::end(KEYWORDS),
-                             [](const Keyword& a, const Keyword& b) { return a.spelling < b.spelling; }));
+inline constexpr std::size_t KEYWORD_COUNT = sizeof(KEYWORDS) / sizeof(KEYWORDS[0]);
+static_assert([] {
+  for (std::size_t i = 1; i < KEYWORD_COUNT; ++i) {
+    if (!(KEYWORDS[i - 1].spelling < KEYWORDS[i].spelling)) return false;
+  }
+  return true;
+}());
 
-// The roles of `word` (keyword::Role bits), 0 for any other identifier.
+// The roles of `word` (keyword::Role bits), 0 for any other identifier. A
+// binary search written out: <algorithm> would cost every unit that includes
+// this header more than the rest of it.
 constexpr std::uint8_t keyword_roles(std::string_view word) {
-  const Keyword* found = std::lower_bound(std::begin(KEYWORDS), std::end(KEYWORDS), word,
-                                          [](const Keyword& k, std::string_view w) { return k.spelling < w; });
-  return found != std::end(KEYWORDS) && found->spelling == word ? found->roles : 0;
+  std::size_t lo = 0, hi = KEYWORD_COUNT;  // the first spelling not below `word` is in [lo, hi]
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (KEYWORDS[mid].spelling < word) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo != KEYWORD_COUNT && KEYWORDS[lo].spelling == word ? KEYWORDS[lo].roles : 0;
 }
 
 constexpr bool is_reserved_word(std::string_view word) { return keyword_roles(word) & keyword::RESERVED; }

@@ -7,8 +7,14 @@ where build.rs used to fail badly or quietly:
   compiler and how it was chosen, and says how to choose another;
 - a checkout whose path holds `"` and `\\`, and strict warning flags
   (`-Wall -Wextra -Werror`) with each compiler installed: the build succeeds,
-  and every unity unit build.rs wrote compiled as a whole (a unit that fails
-  is compiled again file by file, which would hide the fault).
+  every unity unit build.rs wrote compiled as a whole (a unit that fails
+  is compiled again file by file, which would hide the fault), and the
+  proc-macro library holds the C++ runtime instead of needing its shared
+  library;
+- sources that cannot share a unit (two defining the same file-local name,
+  in one unit with `-j1`): the build succeeds file by file and warns once;
+  a source that does not compile fails the build with one message that names
+  it, with either split.
 
     build_script_test.py --cargo CARGO WORK_DIR
 """
@@ -23,7 +29,7 @@ import sys
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
-def build(crate, target, env=None, path=None):
+def build(crate, target, env=None, path=None, jobs=None):
     environment = dict(os.environ)
     for key in [k for k in environment if k.startswith(("CXX", "HOST_CXX", "AR", "HOST_AR"))]:
         del environment[key]
@@ -31,6 +37,8 @@ def build(crate, target, env=None, path=None):
     if path is not None:
         environment["PATH"] = path
     cmd = [ARGS.cargo, "build", "--offline", "--manifest-path", str(crate / "Cargo.toml"), "--target-dir", str(target)]
+    if jobs is not None:
+        cmd += ["-j", str(jobs)]
     return subprocess.run(cmd, env=environment, capture_output=True, text=True)
 
 
@@ -72,6 +80,54 @@ def expect_whole_units(name, done, target):
     written, broken = units_whole(target)
     check(name + ": unity units were written", len(written) > 0, done.stderr)
     check(name + ": every unit compiled whole (broken: %s)" % ", ".join(broken), not broken, done.stderr)
+
+
+# Two sources that compile alone but not in one unit: the same name at file scope.
+CLASHING = {
+    "src/zz_clash/first.cpp": "namespace {\nint clash() { return 1; }\n}\nint rillo_clash_first() { return clash(); }\n",
+    "src/zz_clash/second.cpp": "namespace {\nint clash() { return 2; }\n}\nint rillo_clash_second() { return clash(); }\n",
+}
+BROKEN = {"src/zz_clash/broken.cpp": "int rillo_broken() { return undeclared_name; }\n"}
+FALLBACK_WARNING = "failed to compile as one unit"
+
+
+def with_sources(crate, files):
+    for name, text in files.items():
+        (crate / name).parent.mkdir(parents=True, exist_ok=True)
+        (crate / name).write_text(text)
+
+
+def objects(target):
+    return sorted(p.name for p in target.glob("debug/build/rillo-macros-*/out/obj/*.o"))
+
+
+def check_fallback(work):
+    crate = packaged_copy(work / "clashing" / "rillo-macros")
+    with_sources(crate, CLASHING)
+    target = crate / "target"
+    done = build(crate, target, jobs=1)
+    check("clashing sources in one unit: the build succeeds", done.returncode == 0, done.stderr)
+    check("clashing sources in one unit: one warning", done.stderr.count(FALLBACK_WARNING) == 1, done.stderr)
+    built = objects(target)
+    check("clashing sources in one unit: compiled file by file (objects: %s)" % ", ".join(built),
+          "zz_clash-first.o" in built and "zz_clash-second.o" in built, done.stderr)
+
+    with_sources(crate, BROKEN)
+    for jobs in (1, 8):
+        shutil.rmtree(target, ignore_errors=True)
+        name = "a source that does not compile, -j%d" % jobs
+        done = build(crate, target, jobs=jobs)
+        expect_one_message(name, done, ["compiling the C++ core failed"])
+        check(name + ": names the source", "broken.cpp" in done.stderr and "undeclared_name" in done.stderr,
+              done.stderr)
+
+
+def expect_static_runtime(name, done, target):
+    libraries = list(target.glob("debug/deps/librillo_macros-*.so"))
+    check(name + ": one proc-macro library", len(libraries) == 1, "found: %s" % libraries)
+    needs = [lib.name for lib in libraries if b"libstdc++.so" in lib.read_bytes() or b"libc++.so" in lib.read_bytes()]
+    check(name + ": the C++ runtime linked statically (%s)" % ", ".join(needs), not needs, done.stderr)
+    check(name + ": no warning about the runtime", "linking the C++ runtime" not in done.stderr, done.stderr)
 
 
 def tools_only_path(work):
@@ -126,6 +182,8 @@ def main():
     target = odd / "target"
     expect_whole_units('checkout path with `"` and `\\`', build(odd, target), target)
 
+    check_fallback(work)
+
     for compiler in ("g++", "clang++"):
         if not shutil.which(compiler):
             print("skipped: strict flags with %s (not installed)" % compiler)
@@ -134,6 +192,7 @@ def main():
         shutil.rmtree(target, ignore_errors=True)
         done = build(ROOT, target, {"CXX": compiler, "CXXFLAGS": "-Wall -Wextra -Werror"})
         expect_whole_units("%s with -Wall -Wextra -Werror" % compiler, done, target)
+        expect_static_runtime("%s with -Wall -Wextra -Werror" % compiler, done, target)
 
     return 1 if FAILURES else 0
 

@@ -7,8 +7,9 @@ namespace rillo::entry {
 namespace {
 
 TEST(RuntimeFlavor, NamesAreComparedExactly) {
-  EXPECT_EQ(std::get<RuntimeFlavor>(runtime_flavor_from_str("current_thread")), RuntimeFlavor::CurrentThread);
-  EXPECT_EQ(std::get<RuntimeFlavor>(runtime_flavor_from_str("multi_thread")), RuntimeFlavor::MultiThread);
+  const Span span = Span::from_handle(7);
+  EXPECT_EQ(runtime_flavor_from_str("current_thread", span).value(), RuntimeFlavor::CurrentThread);
+  EXPECT_EQ(runtime_flavor_from_str("multi_thread", span).value(), RuntimeFlavor::MultiThread);
   const struct {
     const char* text;
     const char* message;
@@ -23,9 +24,9 @@ TEST(RuntimeFlavor, NamesAreComparedExactly) {
       {"", "No such runtime flavor ``. The runtime flavors are `current_thread` and `multi_thread`."},
   };
   for (const auto& c : errors) {
-    auto result = runtime_flavor_from_str(c.text);
-    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
-    EXPECT_EQ(std::get<std::string>(result), c.message);
+    Result<RuntimeFlavor> result = runtime_flavor_from_str(c.text, span);
+    ASSERT_FALSE(result.ok()) << c.text;
+    EXPECT_EQ(result.error(), MacroError::at(span, c.message));
   }
   static_assert(sizeof(RuntimeFlavor) == 1);
 }

@@ -44,7 +44,7 @@ void expect_kind(const char* text) {
   TokenStream input = tokens(text);
   Result<Pat> pat = parse(input);
   ASSERT_TRUE(pat.ok()) << text << ": " << pat.error().message();
-  EXPECT_NE(pat->get<Kind>(), nullptr) << text << " is node #" << pat->node().index();
+  EXPECT_NE(pat->get<Kind>(), nullptr) << text << " is node #" << static_cast<int>(pat->kind());
   EXPECT_EQ(texts_and_spans(print(*pat)), texts_and_spans(input)) << text;
 }
 

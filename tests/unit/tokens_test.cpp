@@ -6,6 +6,7 @@
 #include "tokens/string_literal.h"
 #include "tokens/token_stream.h"
 #include "tokens/tree_walk.h"
+#include "tokens/vocabulary.h"
 
 namespace rillo {
 namespace {
@@ -131,6 +132,20 @@ TEST(Print, KeywordsStayApartFromTheGroupOrPathThatFollows) {
   }
   // A raw identifier is no keyword: its call hugs it.
   EXPECT_EQ(to_string(*lex_at("r#let(x)", Span::call_site())), "r#let(x)");
+}
+
+// The keyword lookup is a binary search: every listed word, the first and
+// the last included, finds its own roles, and words that sort before, after
+// or between the listed ones (prefixes and extensions of them too) find none.
+TEST(Vocabulary, KeywordRolesFindEveryListedWordAndNoOther) {
+  for (const Keyword& keyword : KEYWORDS) EXPECT_EQ(keyword_roles(keyword.spelling), keyword.roles) << keyword.spelling;
+  for (const char* word : {"", "!", "$", "$crat", "$crate_", "A", "Selff", "__", "a", "ab", "asyncx", "matc",
+                           "matchx", "r#match", "x", "yiel", "yieldd", "z", "~", "union", "macro_rules", "gen"}) {
+    EXPECT_EQ(keyword_roles(word), 0) << word;
+  }
+  EXPECT_TRUE(is_reserved_word("match") && !is_reserved_word("union"));
+  EXPECT_TRUE(is_path_segment_keyword("super") && !is_path_segment_keyword("fn"));
+  EXPECT_TRUE(is_expr_keyword("yield") && !is_expr_keyword("where"));
 }
 
 }  // namespace
