@@ -266,8 +266,9 @@ impl<'a> Reader<'a> {
     }
 }
 
-/// PUNCT_CHARS by ASCII code.
-const PUNCT_TABLE: [bool; 128] = {
+/// PUNCT_CHARS by ASCII code; a static, since at opt-level 0 every use of
+/// a `const` array copies it.
+static PUNCT_TABLE: [bool; 128] = {
     let mut table = [false; 128];
     let chars = PUNCT_CHARS.as_bytes();
     let mut i = 0;
