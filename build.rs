@@ -621,8 +621,8 @@ impl Files {
 /// declarations, conditions). Measured on the core's units at -O1, this
 /// follows their compile time (r² 0.86 with a constant per unit) far more
 /// closely than their size does (0.61), which data tables and comments
-/// inflate; so shares balanced by it take at most 1.27 times the mean
-/// with 8 units and 1.05 with 2, where by size the largest took 1.39 and 1.51.
+/// inflate: with shares balanced by it the largest of 8 units took 1.33
+/// times the mean and of 2 units 1.01, where by size 1.39 and 1.52.
 fn code_cost(text: &str) -> u64 {
     let bytes = text.as_bytes();
     let mut cost = 0;
