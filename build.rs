@@ -12,7 +12,7 @@
 //!
 //! Every `src/**/*.cpp` is compiled except test-only code: files under a
 //! directory named `testing`, which the `bridge-test` feature adds. The
-//! sources are compiled as a few unity units (see `Core::compile_all`), the
+//! sources are compiled as a few unity units (see `Core::start_all`), the
 //! lexer without optimisation (see `is_cold`).
 //!
 //! A missing compiler, or one that does not take C++20, is reported once,
@@ -68,16 +68,19 @@ pub(crate) fn build_core(root: &Path, extra: &[PathBuf]) {
     sources.extend_from_slice(extra);
     let obj_dir = out.join("obj");
     fs::create_dir_all(&obj_dir).expect("creating the object directory");
-    // The probe of the C++ runtime runs beside the compiler jobs: it needs
-    // none of their results.
-    let probe = RuntimeProbe::start(&cxx, &user_flags, &out, &host);
     let mut jobs = env::var("NUM_JOBS").map_or(0, |n| number(&n));
     if jobs == 0 {
         jobs = std::thread::available_parallelism().map(|n| n.get()).unwrap_or(1);
     }
     let jobs = jobs.clamp(1, MAX_UNITS);
     let core = Core { cxx: &cxx, flags: &flags, cold_flags: &cold_flags, src: &src, obj_dir: &obj_dir, jobs };
-    let objects = match core.compile_all(&sources) {
+    let units = core.start_all(&sources);
+    // The probe of the C++ runtime runs beside the compiler jobs, started
+    // after them: it needs none of their results, and its first step (asking
+    // the compiler for the runtime's archive) would delay them by a tenth of
+    // a second.
+    let probe = RuntimeProbe::start(&cxx, &user_flags, &out, &host);
+    let objects = match core.finish_all(units) {
         Ok(objects) => objects,
         Err(failure) => fail(&failure.explain(&cxx)),
     };
@@ -387,15 +390,15 @@ struct UnitRun<'a> {
 }
 
 impl<'a> Core<'a> {
-    /// Compiles the sources as up to NUM_JOBS (cargo's -j) translation
-    /// units at once and gives the objects. Each unit is a generated file
+    /// Starts compiling the sources as up to NUM_JOBS (cargo's -j)
+    /// translation units at once (`finish_all` gives the objects). Each unit is a generated file
     /// that includes a share of the sources (see `partition`): the standard
     /// headers and the templates the core's headers instantiate are then
     /// compiled once per unit instead of once per source. A unit
     /// that fails (two sources defining the same file-local name, say) is
     /// compiled again source by source, so that such a clash costs time,
     /// never the build, and a real error is reported for its own file.
-    fn compile_all(&self, sources: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
+    fn start_all(&self, sources: &[PathBuf]) -> Vec<UnitRun<'a>> {
         let mut cold = Vec::new();
         let mut hot = Vec::new();
         for source in sources {
@@ -414,6 +417,11 @@ impl<'a> Core<'a> {
             let k = runs.len();
             runs.push(self.start_unit(k, cold, self.cold_flags));
         }
+        runs
+    }
+
+    /// Waits for the units `start_all` started and gives their objects.
+    fn finish_all(&self, runs: Vec<UnitRun>) -> Result<Vec<PathBuf>, Failure> {
         // Every run is waited for, also after a failure, so that no compiler
         // outlives the script.
         let mut objects = Vec::new();
