@@ -32,11 +32,13 @@ use std::process::{Child, Command, Stdio};
 
 const BASE_FLAGS: &[&str] = &["-std=c++20", "-fPIC", "-fvisibility=hidden", "-fvisibility-inlines-hidden"];
 
-/// More units than this save no wall time and cost CPU time: every unit
-/// parses the standard headers and instantiates the token model's templates
-/// again (measured with 15 cores: 8 units take 19 CPU seconds and 15 take
-/// 27, for the same wall time or less).
-const MAX_UNITS: usize = 8;
+/// More units than this save little wall time and cost much CPU time: every
+/// unit parses the standard headers and instantiates the token model's
+/// templates again. Measured at -O1 with 15 cores, in compiler instructions
+/// (largest unit / all units): 3 units 9.7 / 27 G, 4 units 8.0 / 31 G,
+/// 6 units 7.6 / 39 G, 8 units 7.4 / 43 G; a clean build with 4 took 16 CPU
+/// seconds where 8 took 22, in the same wall time within the machine's noise.
+const MAX_UNITS: usize = 4;
 
 fn main() {
     build_core(&PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR")), &[]);
