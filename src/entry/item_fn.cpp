@@ -102,9 +102,7 @@ TokenStream ItemFn::take_body() {
   std::size_t size = 0;
   for (const TokenStream& statement : statements) size += statement.size();
   inner.reserve(size);
-  for (TokenStream& statement : statements) {
-    for (TokenTree& tree : statement) inner.push_back(std::move(tree));
-  }
+  for (TokenStream& statement : statements) inner.append(std::move(statement));
   statements.clear();
   TokenStream out;
   out.push_back(Group(Delimiter::Brace, std::move(inner), brace_span.whole));

@@ -1,15 +1,10 @@
 #include "entry/statements.h"
 
-#include <type_traits>
 #include <utility>
 
 namespace rillo::entry {
-namespace {
 
-// `Contents` is a const or a mutable stream; the trees of a mutable one are
-// moved.
-template <class Contents>
-std::vector<TokenStream> split(Contents& contents, std::size_t first) {
+std::vector<TokenStream> split_statements(const TokenStream& contents, std::size_t first) {
   std::vector<TokenStream> statements;
   std::size_t start = first;
   for (std::size_t i = first; i < contents.size(); ++i) {
@@ -20,33 +15,34 @@ std::vector<TokenStream> split(Contents& contents, std::size_t first) {
     // tree again at each reallocation.
     TokenStream& statement = statements.emplace_back();
     statement.reserve(i + 1 - start);
-    for (std::size_t k = start; k < i; ++k) {
-      if constexpr (std::is_const_v<Contents>) {
-        statement.push_back(contents[k]);
-      } else {
-        statement.push_back(std::move(contents[k]));
-      }
-    }
+    for (std::size_t k = start; k < i; ++k) statement.push_back(contents[k]);
     if (semicolon) {
       statement.push_back(Punct{';', Spacing::Alone, punct->span});
-    } else if constexpr (std::is_const_v<Contents>) {
-      statement.push_back(contents[i]);
     } else {
-      statement.push_back(std::move(contents[i]));
+      statement.push_back(contents[i]);
     }
     start = i + 1;
   }
   return statements;
 }
 
-}  // namespace
-
-std::vector<TokenStream> split_statements(const TokenStream& contents, std::size_t first) {
-  return split(contents, first);
-}
-
+// The same statements, each moved out in one piece: the `;` are made alone
+// in place, then the statements are taken off the end, last first.
 std::vector<TokenStream> split_statements(TokenStream&& contents, std::size_t first) {
-  std::vector<TokenStream> statements = split(contents, first);
+  std::size_t count = 0;
+  for (std::size_t i = first; i < contents.size(); ++i) {
+    Punct* punct = contents[i].punct();
+    if (punct != nullptr && punct->ch == ';') {
+      punct->spacing = Spacing::Alone;
+      ++count;
+    } else if (i + 1 == contents.size()) {
+      ++count;
+    }
+  }
+  std::vector<TokenStream> statements(count);
+  for (std::size_t i = contents.size(); i-- > first;) {
+    if (i == first || is_punct(contents[i - 1], ';')) statements[--count] = contents.take_from(i);
+  }
   contents.clear();
   return statements;
 }

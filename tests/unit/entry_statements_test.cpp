@@ -8,10 +8,18 @@ namespace {
 
 using namespace entry_test;
 
-std::vector<std::string> split(const TokenStream& contents, std::size_t first = 0) {
+std::vector<std::string> dumps(const std::vector<TokenStream>& statements) {
   std::vector<std::string> out;
-  for (const TokenStream& statement : split_statements(contents, first)) out.push_back(dump(statement));
+  for (const TokenStream& statement : statements) out.push_back(dump(statement));
   return out;
+}
+
+// The statements, which moving the trees out must give exactly as copying
+// them does.
+std::vector<std::string> split(const TokenStream& contents, std::size_t first = 0) {
+  std::vector<std::string> copied = dumps(split_statements(contents, first));
+  EXPECT_EQ(dumps(split_statements(TokenStream(contents), first)), copied);
+  return copied;
 }
 
 using Strings = std::vector<std::string>;
@@ -34,9 +42,12 @@ TEST(SplitStatements, SplitsAtTopLevelSemicolonsOnly) {
 }
 
 TEST(SplitStatements, SemicolonIsRecreatedAloneWithItsSpan) {
-  auto statements = split_statements({id("a", 1), p(';', 2, Spacing::Joint)});
-  ASSERT_EQ(statements.size(), 1u);
-  EXPECT_EQ(statements[0][1], TokenTree(p(';', 2, Spacing::Alone)));
+  const TokenStream contents{id("a", 1), p(';', 2, Spacing::Joint), id("b", 3), p(';', 4, Spacing::Joint)};
+  for (const auto& statements : {split_statements(contents), split_statements(TokenStream(contents))}) {
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_EQ(statements[0][1], TokenTree(p(';', 2, Spacing::Alone)));
+    EXPECT_EQ(statements[1][1], TokenTree(p(';', 4, Spacing::Alone)));
+  }
 }
 
 TEST(SplitStatements, InvisibleGroupsStayWholeAndStartFromFirst) {
