@@ -36,8 +36,9 @@ const BASE_FLAGS: &[&str] = &["-std=c++20", "-fPIC", "-fvisibility=hidden", "-fv
 /// unit parses the standard headers and instantiates the token model's
 /// templates again. Measured at -O1 with 15 cores, in compiler instructions
 /// (largest unit / all units): 3 units 9.7 / 27 G, 4 units 8.0 / 31 G,
-/// 6 units 7.6 / 39 G, 8 units 7.4 / 43 G; a clean build with 4 took 16 CPU
-/// seconds where 8 took 22, in the same wall time within the machine's noise.
+/// 6 units 7.6 / 39 G, 8 units 7.4 / 43 G; a clean build at -j15 took
+/// 4.3 s and 15.0 CPU-s with 4 units, 4.2 s and 17.9 with 6, 4.0 s and 19.1
+/// with 8 (medians of 5 interleaved builds on a quiet machine).
 const MAX_UNITS: usize = 4;
 
 fn main() {
