@@ -4,6 +4,17 @@
 
 namespace rillo {
 
+MacroError::MacroError(std::string message, Span start, Span end)
+    : message_(std::move(message)), start_(start), end_(end) {}
+MacroError::MacroError(const MacroError& other) = default;
+MacroError::MacroError(MacroError&& other) noexcept = default;
+MacroError& MacroError::operator=(const MacroError& other) = default;
+MacroError& MacroError::operator=(MacroError&& other) noexcept = default;
+MacroError::~MacroError() = default;
+
+MacroError MacroError::at(Span span, std::string message) { return MacroError(std::move(message), span, span); }
+MacroError MacroError::at(Span span, const char* message) { return MacroError(message, span, span); }
+
 MacroError MacroError::spanning(const TokenStream& tokens, std::string message) {
   if (tokens.empty()) return at(Span::call_site(), std::move(message));
   return MacroError(std::move(message), tokens.front().span(), tokens.back().span());

@@ -10,12 +10,24 @@ namespace rillo {
 // One error of a macro call: a complete message and the spans of the first
 // and the last token it blames. The first error found ends the operation that
 // met it; errors are never merged.
+//
+// Its construction, copies, moves and destruction are defined once in
+// macro_error.cpp: every error return of every parse builds or moves one, and
+// inline, their string handling was expanded at each of them (the core's
+// units took a tenth more compiler work). They run once per failed parse,
+// never per token.
 class MacroError {
  public:
-  MacroError(std::string message, Span start, Span end)
-      : message_(std::move(message)), start_(start), end_(end) {}
+  MacroError(std::string message, Span start, Span end);
+  MacroError(const MacroError& other);
+  MacroError(MacroError&& other) noexcept;
+  MacroError& operator=(const MacroError& other);
+  MacroError& operator=(MacroError&& other) noexcept;
+  ~MacroError();
 
-  static MacroError at(Span span, std::string message) { return MacroError(std::move(message), span, span); }
+  static MacroError at(Span span, std::string message);
+  // A message written out, without building its string at the call site.
+  static MacroError at(Span span, const char* message);
 
   // Over the tokens a syntax node prints to: from the span of the first
   // top-level tree to that of the last (a group's span covers the group).

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "syntax/cursor.h"
+#include "syntax/pattern.h"
 
 namespace rillo::select {
 namespace {

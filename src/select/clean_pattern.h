@@ -1,7 +1,10 @@
 #pragma once
 
-#include "syntax/pattern.h"
 #include "tokens/token_stream.h"
+
+namespace rillo::syntax {
+class Pat;  // syntax/pattern.h, which the entry point's users need not read
+}  // namespace rillo::syntax
 
 namespace rillo::select {
 

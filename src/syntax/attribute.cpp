@@ -2,6 +2,10 @@
 
 namespace rillo::syntax {
 
+Attribute::Attribute(Attribute&& other) noexcept = default;
+Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
+Attribute::~Attribute() = default;
+
 Attribute::Attribute(Punct pound, std::optional<Punct> bang, Group brackets, Meta meta, bool is_unsafe)
     : pound_(pound), bang_(bang), brackets_(std::move(brackets)), meta_(std::move(meta)), is_unsafe_(is_unsafe) {}
 

@@ -18,6 +18,12 @@ enum class AttrStyle : std::uint8_t { Outer, Inner };
 class Attribute {
  public:
   Attribute(Punct pound, std::optional<Punct> bang, Group brackets, Meta meta, bool is_unsafe);
+  // Moves and destruction defined once in attribute.cpp, as Path's are.
+  Attribute(const Attribute& other) = default;
+  Attribute(Attribute&& other) noexcept;
+  Attribute& operator=(const Attribute& other) = default;
+  Attribute& operator=(Attribute&& other) noexcept;
+  ~Attribute();
 
   AttrStyle style() const { return bang_ ? AttrStyle::Inner : AttrStyle::Outer; }
   const Punct& pound() const { return pound_; }

@@ -337,6 +337,10 @@ Status Scanner::body_of_frame() {
 
 }  // namespace
 
+Expr::Expr(Expr&& other) noexcept = default;
+Expr& Expr::operator=(Expr&& other) noexcept = default;
+Expr::~Expr() = default;
+
 Expr::Expr(TokenStream tokens) : tokens_(std::move(tokens)), lit_(Lit::of(tokens_)) {}
 
 bool can_begin_expr(const Cursor& cursor) {

@@ -14,6 +14,12 @@ namespace rillo::syntax {
 class Expr {
  public:
   explicit Expr(TokenStream tokens);
+  // Moves and destruction defined once in expr.cpp, as Path's are.
+  Expr(const Expr& other) = default;
+  Expr(Expr&& other) noexcept;
+  Expr& operator=(const Expr& other) = default;
+  Expr& operator=(Expr&& other) noexcept;
+  ~Expr();
 
   const TokenStream& tokens() const { return tokens_; }
   // The literal when the expression is exactly one literal (a negative

@@ -101,6 +101,10 @@ bool Lit::is_literal(const TokenTree& tree) {
   return tree.literal() != nullptr || is_keyword(tree, "true") || is_keyword(tree, "false");
 }
 
+Lit::Lit(Lit&& other) noexcept = default;
+Lit& Lit::operator=(Lit&& other) noexcept = default;
+Lit::~Lit() = default;
+
 Lit::Lit(const TokenTree& tree)
     : token_(tree), kind_(tree.literal() != nullptr ? classify(tree.literal()->text) : LitKind::Bool) {}
 

@@ -23,6 +23,12 @@ class Lit {
   static bool is_literal(const TokenTree& tree);
   // Precondition: is_literal(tree).
   explicit Lit(const TokenTree& tree);
+  // Moves and destruction defined once in literal.cpp, as Path's are.
+  Lit(const Lit& other) = default;
+  Lit(Lit&& other) noexcept;
+  Lit& operator=(const Lit& other) = default;
+  Lit& operator=(Lit&& other) noexcept;
+  ~Lit();
   // The literal that `tokens` are exactly, if any. A negative number counts:
   // the compiler hands a negative literal token that another macro built
   // (`Literal::i64_unsuffixed(-2)`) to the next macro as `-` and the number.

@@ -3,6 +3,10 @@
 #include "syntax/keywords.h"
 
 namespace rillo::syntax {
+
+Meta::Meta(Meta&& other) noexcept = default;
+Meta& Meta::operator=(Meta&& other) noexcept = default;
+Meta::~Meta() = default;
 namespace {
 
 bool is_segment(const Ident& ident, bool any_word) {

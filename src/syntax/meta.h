@@ -16,6 +16,14 @@ enum class MetaKind : std::uint8_t { Path, List, NameValue };
 // A meta item: a path alone, a path and one delimited group kept as
 // written, or a path, `=` and a value.
 struct Meta {
+  // Moves and destruction defined once in meta.cpp, as Path's are.
+  Meta() = default;
+  Meta(const Meta& other) = default;
+  Meta(Meta&& other) noexcept;
+  Meta& operator=(const Meta& other) = default;
+  Meta& operator=(Meta&& other) noexcept;
+  ~Meta();
+
   MetaKind kind = MetaKind::Path;
   Path path;
   std::optional<Group> group;  // List

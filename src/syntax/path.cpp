@@ -7,6 +7,10 @@
 
 namespace rillo::syntax {
 
+Path::Path(Path&& other) noexcept = default;
+Path& Path::operator=(Path&& other) noexcept = default;
+Path::~Path() = default;
+
 namespace {
 
 bool at_path_sep(const Cursor& cursor) { return cursor.at_joint_puncts("::"); }

@@ -23,6 +23,17 @@ struct PathSegment {
 // prints back exactly. Qualified paths (`<T as Trait>::Item`) keep the
 // qualifier in `tokens`; `qself` is then set.
 struct Path {
+  // Moves and destruction defined once in path.cpp: inline, they were
+  // expanded again in every unit that handles a node holding a path. With
+  // those of the few syntax nodes that say "as Path's are", the core's units
+  // took a tenth more compiler work.
+  Path() = default;
+  Path(const Path& other) = default;
+  Path(Path&& other) noexcept;
+  Path& operator=(const Path& other) = default;
+  Path& operator=(Path&& other) noexcept;
+  ~Path();
+
   TokenStream tokens;
   bool leading_colon = false;
   bool qself = false;

@@ -30,8 +30,8 @@ enum class PatKind : std::uint8_t {
 };
 
 // The one pattern a node nests, or none: an owning pointer of its own rather
-// than std::unique_ptr, whose header costs every unit that reads patterns a
-// fifth more compiler work.
+// than std::unique_ptr, whose header would add half again to the compiler's
+// work on the headers of every unit that reads patterns.
 class PatBox {
  public:
   PatBox() = default;

@@ -6,6 +6,10 @@
 
 namespace rillo::syntax {
 
+Signature::Signature(Signature&& other) noexcept = default;
+Signature& Signature::operator=(Signature&& other) noexcept = default;
+Signature::~Signature() = default;
+
 namespace {
 
 bool at_self(const Cursor& cursor) {

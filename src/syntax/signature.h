@@ -39,6 +39,14 @@ struct ReturnType {
 // `const async unsafe extern "C" fn name<…>(…) -> T where …`, each part
 // holding the tokens it was read from.
 struct Signature {
+  // Moves and destruction defined once in signature.cpp, as Path's are.
+  Signature() = default;
+  Signature(const Signature& other) = default;
+  Signature(Signature&& other) noexcept;
+  Signature& operator=(const Signature& other) = default;
+  Signature& operator=(Signature&& other) noexcept;
+  ~Signature();
+
   std::optional<Ident> constness;
   std::optional<Ident> asyncness;
   std::optional<Ident> unsafety;

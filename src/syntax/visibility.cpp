@@ -3,6 +3,10 @@
 #include "syntax/meta.h"
 
 namespace rillo::syntax {
+
+Visibility::Visibility(Visibility&& other) noexcept = default;
+Visibility& Visibility::operator=(Visibility&& other) noexcept = default;
+Visibility::~Visibility() = default;
 namespace {
 
 // `crate`, `self` or `super` alone in the group, or `in` and a path.

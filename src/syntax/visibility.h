@@ -17,6 +17,14 @@ enum class VisibilityKind : std::uint8_t {
 };
 
 struct Visibility {
+  // Moves and destruction defined once in visibility.cpp, as Path's are.
+  Visibility() = default;
+  Visibility(const Visibility& other) = default;
+  Visibility(Visibility&& other) noexcept;
+  Visibility& operator=(const Visibility& other) = default;
+  Visibility& operator=(Visibility&& other) noexcept;
+  ~Visibility();
+
   VisibilityKind kind = VisibilityKind::Inherited;
   TokenStream tokens;         // as read, the parenthesis group included
   std::optional<Path> path;   // Restricted: `crate`, `self`, `super`, or the path after `in`

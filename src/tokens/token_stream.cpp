@@ -41,8 +41,7 @@ void TokenStream::append(TokenStream&& other) {
 TokenStream TokenStream::take_from(std::size_t first) {
   TokenStream taken;
   taken.trees_.reserve(trees_.size() - first);
-  taken.trees_.insert(taken.trees_.end(), std::make_move_iterator(trees_.begin() + static_cast<std::ptrdiff_t>(first)),
-                      std::make_move_iterator(trees_.end()));
+  for (std::size_t i = first; i < trees_.size(); ++i) taken.trees_.push_back(std::move(trees_[i]));
   trees_.erase(trees_.begin() + static_cast<std::ptrdiff_t>(first), trees_.end());
   return taken;
 }

@@ -102,25 +102,14 @@ static_assert([] {
   return true;
 }());
 
-// The roles of `word` (keyword::Role bits), 0 for any other identifier. A
-// binary search written out: <algorithm> would cost every unit that includes
-// this header more than the rest of it.
-constexpr std::uint8_t keyword_roles(std::string_view word) {
-  std::size_t lo = 0, hi = KEYWORD_COUNT;  // the first spelling not below `word` is in [lo, hi]
-  while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
-    if (KEYWORDS[mid].spelling < word) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo != KEYWORD_COUNT && KEYWORDS[lo].spelling == word ? KEYWORDS[lo].roles : 0;
-}
+// The roles of `word` (keyword::Role bits), 0 for any other identifier; in
+// vocabulary.cpp, so that its search is compiled once rather than at each of
+// the many places that ask.
+std::uint8_t keyword_roles(std::string_view word);
 
-constexpr bool is_reserved_word(std::string_view word) { return keyword_roles(word) & keyword::RESERVED; }
-constexpr bool is_path_segment_keyword(std::string_view word) { return keyword_roles(word) & keyword::PATH_SEGMENT; }
-constexpr bool is_expr_keyword(std::string_view word) { return keyword_roles(word) & keyword::STARTS_EXPR; }
+inline bool is_reserved_word(std::string_view word) { return keyword_roles(word) & keyword::RESERVED; }
+inline bool is_path_segment_keyword(std::string_view word) { return keyword_roles(word) & keyword::PATH_SEGMENT; }
+inline bool is_expr_keyword(std::string_view word) { return keyword_roles(word) & keyword::STARTS_EXPR; }
 
 // The characters a punctuation token may hold.
 inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";

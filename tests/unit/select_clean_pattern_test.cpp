@@ -5,6 +5,7 @@
 
 #include "pattern_text.h"
 #include "select/clean_pattern.h"
+#include "syntax/cursor.h"
 #include "tokens/print.h"
 
 namespace rillo::select {
