@@ -12,7 +12,7 @@
 //!
 //! Every `src/**/*.cpp` is compiled except test-only code: files under a
 //! directory named `testing`, which the `bridge-test` feature adds. The
-//! sources are compiled as a few unity units (see `Core::compile_all`), the
+//! sources are compiled as a few unity units (see `Core::start_all`), the
 //! lexer without optimisation (see `is_cold`).
 //!
 //! A missing compiler, or one that does not take C++20, is reported once,
@@ -32,11 +32,14 @@ use std::process::{Child, Command, Stdio};
 
 const BASE_FLAGS: &[&str] = &["-std=c++20", "-fPIC", "-fvisibility=hidden", "-fvisibility-inlines-hidden"];
 
-/// More units than this save no wall time and cost CPU time: every unit
-/// parses the standard headers and instantiates the token model's templates
-/// again (measured with 15 cores: 8 units take 19 CPU seconds and 15 take
-/// 27, for the same wall time or less).
-const MAX_UNITS: usize = 8;
+/// More units than this save little wall time and cost much CPU time: every
+/// unit parses the standard headers and instantiates the token model's
+/// templates again. Measured at -O1 with 15 cores, in compiler instructions
+/// (largest unit / all units): 3 units 9.7 / 27 G, 4 units 8.0 / 31 G,
+/// 6 units 7.6 / 39 G, 8 units 7.4 / 43 G; a clean build at -j15 took
+/// 4.3 s and 15.0 CPU-s with 4 units, 4.2 s and 17.9 with 6, 4.0 s and 19.1
+/// with 8 (medians of 5 interleaved builds on a quiet machine).
+const MAX_UNITS: usize = 4;
 
 fn main() {
     build_core(&PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR")), &[]);
@@ -68,16 +71,19 @@ pub(crate) fn build_core(root: &Path, extra: &[PathBuf]) {
     sources.extend_from_slice(extra);
     let obj_dir = out.join("obj");
     fs::create_dir_all(&obj_dir).expect("creating the object directory");
-    // The probe of the C++ runtime runs beside the compiler jobs: it needs
-    // none of their results.
-    let probe = RuntimeProbe::start(&cxx, &user_flags, &out, &host);
     let mut jobs = env::var("NUM_JOBS").map_or(0, |n| number(&n));
     if jobs == 0 {
         jobs = std::thread::available_parallelism().map(|n| n.get()).unwrap_or(1);
     }
     let jobs = jobs.clamp(1, MAX_UNITS);
     let core = Core { cxx: &cxx, flags: &flags, cold_flags: &cold_flags, src: &src, obj_dir: &obj_dir, jobs };
-    let objects = match core.compile_all(&sources) {
+    let units = core.start_all(&sources);
+    // The probe of the C++ runtime runs beside the compiler jobs, started
+    // after them: it needs none of their results, and its first step (asking
+    // the compiler for the runtime's archive) would delay them by a tenth of
+    // a second.
+    let probe = RuntimeProbe::start(&cxx, &user_flags, &out, &host);
+    let objects = match core.finish_all(units) {
         Ok(objects) => objects,
         Err(failure) => fail(&failure.explain(&cxx)),
     };
@@ -387,15 +393,15 @@ struct UnitRun<'a> {
 }
 
 impl<'a> Core<'a> {
-    /// Compiles the sources as up to NUM_JOBS (cargo's -j) translation
-    /// units at once and gives the objects. Each unit is a generated file
+    /// Starts compiling the sources as up to NUM_JOBS (cargo's -j)
+    /// translation units at once (`finish_all` gives the objects). Each unit is a generated file
     /// that includes a share of the sources (see `partition`): the standard
     /// headers and the templates the core's headers instantiate are then
     /// compiled once per unit instead of once per source. A unit
     /// that fails (two sources defining the same file-local name, say) is
     /// compiled again source by source, so that such a clash costs time,
     /// never the build, and a real error is reported for its own file.
-    fn compile_all(&self, sources: &[PathBuf]) -> Result<Vec<PathBuf>, Failure> {
+    fn start_all(&self, sources: &[PathBuf]) -> Vec<UnitRun<'a>> {
         let mut cold = Vec::new();
         let mut hot = Vec::new();
         for source in sources {
@@ -414,6 +420,11 @@ impl<'a> Core<'a> {
             let k = runs.len();
             runs.push(self.start_unit(k, cold, self.cold_flags));
         }
+        runs
+    }
+
+    /// Waits for the units `start_all` started and gives their objects.
+    fn finish_all(&self, runs: Vec<UnitRun>) -> Result<Vec<PathBuf>, Failure> {
         // Every run is waited for, also after a failure, so that no compiler
         // outlives the script.
         let mut objects = Vec::new();
@@ -621,8 +632,8 @@ impl Files {
 /// declarations, conditions). Measured on the core's units at -O1, this
 /// follows their compile time (r² 0.86 with a constant per unit) far more
 /// closely than their size does (0.61), which data tables and comments
-/// inflate; so shares balanced by it take at most 1.27 times the mean
-/// with 8 units and 1.05 with 2, where by size the largest took 1.39 and 1.51.
+/// inflate: with shares balanced by it the largest of 8 units took 1.33
+/// times the mean and of 2 units 1.01, where by size 1.39 and 1.52.
 fn code_cost(text: &str) -> u64 {
     let bytes = text.as_bytes();
     let mut cost = 0;
