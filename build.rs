@@ -778,7 +778,7 @@ struct RuntimeProbe {
 
 impl RuntimeProbe {
     fn start(cxx: &Tool, user_flags: &[String], out: &Path, host: &str) -> RuntimeProbe {
-        let libcxx = user_flags.iter().any(|f| f == "-stdlib=libc++") 
+        let libcxx = user_flags.iter().any(|f| f == "-stdlib=libc++")
             || contains(host.as_bytes(), b"apple")
             || contains(host.as_bytes(), b"freebsd");
         let name = if libcxx { "c++" } else { "stdc++" };
