@@ -394,8 +394,9 @@ struct UnitRun<'a> {
 
 impl<'a> Core<'a> {
     /// Starts compiling the sources as up to NUM_JOBS (cargo's -j)
-    /// translation units at once (`finish_all` gives the objects). Each unit is a generated file
-    /// that includes a share of the sources (see `partition`): the standard
+    /// translation units at once (`finish_all` gives the objects). Each unit
+    /// is a generated file that includes a share of the sources (see
+    /// `partition`): the standard
     /// headers and the templates the core's headers instantiate are then
     /// compiled once per unit instead of once per source. A unit
     /// that fails (two sources defining the same file-local name, say) is
@@ -439,8 +440,9 @@ impl<'a> Core<'a> {
             }
             match self.finish_unit(k, unit, &mut objects) {
                 Ok(()) => {}
-                // The same compiler fails the same way in every unit: once is enough.
                 Err(Failure::Failed(message)) => errors.push(message),
+                // A compiler that cannot start or take C++20 fails every
+                // unit the same way: once is enough.
                 Err(failure) => fatal = Some(failure),
             }
         }
@@ -678,8 +680,7 @@ fn quoted_include(line: &str) -> Option<&str> {
 /// `sources` in at most `count` shares, each in source order. A unit costs
 /// about what its sources and the project headers they include amount to
 /// (`code_cost`; the headers decide what is instantiated), counted once per
-/// unit; each
-/// source, the costliest first, joins the share whose cost grows the least
+/// unit; each source, the costliest first, joins the share whose cost grows the least
 /// above the current largest, so that sources sharing headers tend to share
 /// a unit.
 fn partition(src: &Path, sources: &[PathBuf], count: usize) -> Vec<Vec<PathBuf>> {

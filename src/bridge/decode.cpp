@@ -1,6 +1,5 @@
 #include "bridge/decode.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +49,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
   TokenStream trees;
   // A tree takes at least three bytes; room for a usual item's trees open
   // at once.
-  trees.reserve(std::min<std::size_t>(bytes.size() / 3, 256));
+  trees.reserve(bytes.size() / 3 < 256 ? bytes.size() / 3 : 256);
   std::vector<OpenGroup> open;  // the groups being read, innermost last
   std::optional<std::size_t> body_with_foreign;  // top-level index of the group holding them
 
