@@ -1,14 +1,13 @@
 #include "bridge/c_api.h"
 
-#include <cstdlib>
-#include <string_view>
+#include "base/str.h"
 
 #include "bridge/call.h"
 #include "lib/macro_table.h"
 
 namespace {
 
-std::string_view view(const std::uint8_t* data, std::size_t len) {
+rillo::Str view(const rillo::uint8_t* data, rillo::size_t len) {
   if (data == nullptr) return {};
   return {reinterpret_cast<const char*>(data), len};
 }
@@ -19,26 +18,26 @@ std::string_view view(const std::uint8_t* data, std::size_t len) {
 // shared library exports none of them.
 extern "C" {
 
-void rillo_buffer_free(RilloBuffer buffer) noexcept { std::free(buffer.data); }
+void rillo_buffer_free(RilloBuffer buffer) noexcept { rillo::platform::release(buffer.data); }
 
-std::size_t rillo_macro_count() noexcept { return rillo::macro_table().size(); }
+rillo::size_t rillo_macro_count() noexcept { return rillo::macro_table().size(); }
 
-std::uint8_t rillo_macro_kind(std::size_t index) noexcept {
+rillo::uint8_t rillo_macro_kind(rillo::size_t index) noexcept {
   auto table = rillo::macro_table();
-  return index < table.size() ? static_cast<std::uint8_t>(table[index].kind) : 0xff;
+  return index < table.size() ? static_cast<rillo::uint8_t>(table[index].kind) : 0xff;
 }
 
-const std::uint8_t* rillo_macro_name(std::size_t index, std::size_t* len) noexcept {
+const rillo::uint8_t* rillo_macro_name(rillo::size_t index, rillo::size_t* len) noexcept {
   auto table = rillo::macro_table();
   *len = 0;
   if (index >= table.size()) return nullptr;
-  std::string_view name = table[index].name;
+  rillo::Str name = table[index].name;
   *len = name.size();
-  return reinterpret_cast<const std::uint8_t*>(name.data());
+  return reinterpret_cast<const rillo::uint8_t*>(name.data());
 }
 
-RilloStatus rillo_expand(const std::uint8_t* name, std::size_t name_len, const std::uint8_t* args,
-                         std::size_t args_len, const std::uint8_t* input, std::size_t input_len,
+RilloStatus rillo_expand(const rillo::uint8_t* name, rillo::size_t name_len, const rillo::uint8_t* args,
+                         rillo::size_t args_len, const rillo::uint8_t* input, rillo::size_t input_len,
                          RilloBuffer* out) noexcept {
   if (out == nullptr) return RILLO_ERROR;
   const rillo::MacroDecl* entry = rillo::find_macro(view(name, name_len));

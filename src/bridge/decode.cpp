@@ -1,8 +1,8 @@
 #include "bridge/decode.h"
 
-#include <optional>
-#include <string>
-#include <vector>
+#include "base/option.h"
+#include "base/string.h"
+#include "base/vec.h"
 
 #include "bridge/wire.h"
 #include "bridge/wire_reader.h"
@@ -15,7 +15,7 @@ namespace {
 
 // The ASCII part of identifier syntax; characters beyond ASCII are left to
 // the compiler, which made the identifier in the first place.
-bool is_ident_text(std::string_view text, bool raw) {
+bool is_ident_text(Str text, bool raw) {
   if (text == wire::DOLLAR_CRATE) return !raw;
   if (text.empty()) return false;
   auto first = static_cast<unsigned char>(text[0]);
@@ -29,19 +29,19 @@ bool is_ident_text(std::string_view text, bool raw) {
   return !raw || !(keyword_roles(text) & keyword::NOT_RAW);
 }
 
-MacroError malformed(std::string_view what, std::size_t offset) {
-  return MacroError::at(Span::call_site(), "malformed token stream: " + std::string(what) + " at byte " +
-                                               std::to_string(offset));
+MacroError malformed(Str what, size_t offset) {
+  return MacroError::at(Span::call_site(), "malformed token stream: " + String(what) + " at byte " +
+                                               to_string(offset));
 }
 
 struct OpenGroup {
   DelimSpan spans;
-  std::size_t first;  // where its trees start among the open streams' trees
+  size_t first;  // where its trees start among the open streams' trees
 };
 
 }  // namespace
 
-Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
+Result<TokenStream> decode(Str bytes, Foreign foreign) {
   WireReader in(bytes);
   // The trees of the top level and of every group being read, outermost
   // first: a group's trees move into a stream of their exact number when it
@@ -50,12 +50,12 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
   // A tree takes at least three bytes; room for a usual item's trees open
   // at once.
   trees.reserve(bytes.size() / 3 < 256 ? bytes.size() / 3 : 256);
-  std::vector<OpenGroup> open;  // the groups being read, innermost last
-  std::optional<std::size_t> body_with_foreign;  // top-level index of the group holding them
+  Vec<OpenGroup> open;  // the groups being read, innermost last
+  Option<size_t> body_with_foreign;  // top-level index of the group holding them
 
   while (!in.at_end()) {
-    const std::size_t start = in.pos();
-    const std::uint8_t tag = *in.byte();
+    const size_t start = in.pos();
+    const uint8_t tag = *in.byte();
     switch (tag) {
       case wire::END: {
         if (open.empty()) return malformed("end of a group that was not opened", start);
@@ -65,14 +65,14 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         break;
       }
       case wire::GROUP: {
-        std::optional<std::uint8_t> delimiter = in.byte();
+        Option<uint8_t> delimiter = in.byte();
         if (!delimiter) return malformed("truncated group", start);
-        if (*delimiter > static_cast<std::uint8_t>(Delimiter::None)) return malformed("unknown delimiter", start);
-        std::optional<std::uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
+        if (*delimiter > static_cast<uint8_t>(Delimiter::None)) return malformed("unknown delimiter", start);
+        Option<uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
         if (!span || !open_span || !close_span) return malformed("bad span of a group", start);
         if (open.size() == wire::MAX_DEPTH) {
           return MacroError::at(Span::call_site(), "token stream nested deeper than " +
-                                                       std::to_string(wire::MAX_DEPTH) + " groups");
+                                                       to_string(wire::MAX_DEPTH) + " groups");
         }
         open.push_back({{static_cast<Delimiter>(*delimiter), Span::from_handle(*span), Span::from_handle(*open_span),
                          Span::from_handle(*close_span)},
@@ -82,42 +82,42 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
       case wire::IDENT:
       case wire::RAW_IDENT: {
         const bool raw = tag == wire::RAW_IDENT;
-        std::optional<std::uint32_t> span = in.u32();
+        Option<uint32_t> span = in.u32();
         if (!span) return malformed("bad span of an identifier", start);
-        std::optional<std::string_view> text = in.text();
+        Option<Str> text = in.text();
         if (!text) return malformed("truncated identifier", start);
         if (utf8::first_invalid(*text) || !is_ident_text(*text, raw)) return malformed("invalid identifier", start);
-        trees.push_back(Ident{std::string(*text), raw, Span::from_handle(*span)});
+        trees.push_back(Ident{String(*text), raw, Span::from_handle(*span)});
         break;
       }
       case wire::PUNCT_ALONE:
       case wire::PUNCT_JOINT: {
-        std::optional<std::uint8_t> ch = in.byte();
+        Option<uint8_t> ch = in.byte();
         if (!ch) return malformed("truncated punctuation", start);
         if (!is_punct_char(*ch)) {
           return malformed("invalid punctuation character", start);
         }
-        std::optional<std::uint32_t> span = in.u32();
+        Option<uint32_t> span = in.u32();
         if (!span) return malformed("bad span of a punctuation", start);
         Spacing spacing = tag == wire::PUNCT_JOINT ? Spacing::Joint : Spacing::Alone;
         trees.push_back(Punct{static_cast<char>(*ch), spacing, Span::from_handle(*span)});
         break;
       }
       case wire::LITERAL: {
-        std::optional<std::uint32_t> span = in.u32();
+        Option<uint32_t> span = in.u32();
         if (!span) return malformed("bad span of a literal", start);
-        std::optional<std::string_view> text = in.text();
+        Option<Str> text = in.text();
         if (!text) return malformed("truncated literal", start);
         if (text->empty() || utf8::first_invalid(*text)) return malformed("invalid literal", start);
-        trees.push_back(Literal{std::string(*text), Span::from_handle(*span)});
+        trees.push_back(Literal{String(*text), Span::from_handle(*span)});
         break;
       }
       case wire::FOREIGN: {
         if (foreign != Foreign::InBody) return malformed("unknown tag", start);
-        std::optional<std::uint8_t> delimiter = in.byte();
+        Option<uint8_t> delimiter = in.byte();
         if (!delimiter) return malformed("truncated group", start);
-        if (*delimiter > static_cast<std::uint8_t>(Delimiter::None)) return malformed("unknown delimiter", start);
-        std::optional<std::uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
+        if (*delimiter > static_cast<uint8_t>(Delimiter::None)) return malformed("unknown delimiter", start);
+        Option<uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
         if (!span || !open_span || !close_span) return malformed("bad span of a group", start);
         const auto kind = static_cast<Delimiter>(*delimiter);
         if (kind == Delimiter::Bracket) {
@@ -147,7 +147,7 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
   if (!open.empty()) return malformed("unterminated group", in.pos());
   if (body_with_foreign) {
     // The brace group that holds them must be the item's body, its last.
-    for (std::size_t i = trees.size(); i-- > *body_with_foreign + 1;) {
+    for (size_t i = trees.size(); i-- > *body_with_foreign + 1;) {
       const Group* later = trees[i].group();
       if (later != nullptr && later->delimiter() == Delimiter::Brace) {
         return malformed("foreign group outside a function body", bytes.size());

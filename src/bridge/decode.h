@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "base/str.h"
 
 #include "diag/result.h"
 #include "tokens/token_stream.h"
@@ -15,6 +15,6 @@ namespace rillo::bridge {
 // allows them (inside the body of a function item); otherwise they are
 // refused like any unknown tag.
 enum class Foreign : bool { Refused, InBody };
-Result<TokenStream> decode(std::string_view bytes, Foreign foreign = Foreign::Refused);
+Result<TokenStream> decode(Str bytes, Foreign foreign = Foreign::Refused);
 
 }  // namespace rillo::bridge

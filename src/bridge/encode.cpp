@@ -6,7 +6,7 @@
 namespace rillo::bridge {
 namespace {
 
-void put_u32(std::string& out, std::uint32_t value) {
+void put_u32(String& out, uint32_t value) {
   while (value >= 0x80) {
     out += static_cast<char>((value & 0x7f) | 0x80);
     value >>= 7;
@@ -14,16 +14,16 @@ void put_u32(std::string& out, std::uint32_t value) {
   out += static_cast<char>(value);
 }
 
-void put_text(std::string& out, const std::string& text) {
-  put_u32(out, static_cast<std::uint32_t>(text.size()));
+void put_text(String& out, const String& text) {
+  put_u32(out, static_cast<uint32_t>(text.size()));
   out += text;
 }
 
-void put_tag(std::string& out, wire::Tag tag) { out += static_cast<char>(tag); }
+void put_tag(String& out, wire::Tag tag) { out += static_cast<char>(tag); }
 
 }  // namespace
 
-void encode(const TokenStream& stream, std::string& out, InputGroups* input) {
+void encode(const TokenStream& stream, String& out, InputGroups* input) {
   TreeWalk walk(stream);
   while (TreeWalk::Step step = walk.next()) {
     if (step.tree == nullptr) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "base/string.h"
 
 #include "bridge/input_groups.h"
 #include "tokens/token_stream.h"
@@ -11,6 +11,6 @@ namespace rillo::bridge {
 // `input`, a group that is one of the input's, unchanged, is written as a
 // reference to it (wire::ORIGINAL); a foreign group always is. Iterative over nesting; linear in the
 // number of tokens.
-void encode(const TokenStream& stream, std::string& out, InputGroups* input = nullptr);
+void encode(const TokenStream& stream, String& out, InputGroups* input = nullptr);
 
 }  // namespace rillo::bridge

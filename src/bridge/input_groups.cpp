@@ -1,7 +1,7 @@
 #include "bridge/input_groups.h"
 
-#include <algorithm>
-#include <optional>
+#include "base/sort.h"
+#include "base/option.h"
 
 #include "bridge/wire.h"
 #include "bridge/wire_reader.h"
@@ -20,40 +20,40 @@ bool skip_spans(WireReader& in, int count) {
 // Reads one leaf or group header of `in` and says whether it is `tree`;
 // for a group, the contents come next.
 bool same_head(WireReader& in, const TokenTree& tree) {
-  std::optional<std::uint8_t> tag = in.byte();
+  Option<uint8_t> tag = in.byte();
   if (!tag) return false;
   if (const Group* group = tree.group()) {
-    std::optional<std::uint8_t> delimiter = in.byte();
-    std::optional<std::uint32_t> span = in.u32();
-    return *tag == (group->is_foreign() ? wire::FOREIGN : wire::GROUP) && delimiter == static_cast<std::uint8_t>(group->delimiter()) &&
+    Option<uint8_t> delimiter = in.byte();
+    Option<uint32_t> span = in.u32();
+    return *tag == (group->is_foreign() ? wire::FOREIGN : wire::GROUP) && delimiter == static_cast<uint8_t>(group->delimiter()) &&
            span == group->span().handle() && skip_spans(in, 2);
   }
   if (const Ident* ident = tree.ident()) {
     if (*tag != (ident->raw ? wire::RAW_IDENT : wire::IDENT)) return false;
-    std::optional<std::uint32_t> span = in.u32();
-    return span == ident->span.handle() && in.text() == std::string_view(ident->text);
+    Option<uint32_t> span = in.u32();
+    return span == ident->span.handle() && in.text() == Str(ident->text);
   }
   if (const Punct* punct = tree.punct()) {
     if (*tag != (punct->spacing == Spacing::Joint ? wire::PUNCT_JOINT : wire::PUNCT_ALONE)) return false;
-    std::optional<std::uint8_t> ch = in.byte();
-    return ch == static_cast<std::uint8_t>(punct->ch) && in.u32() == punct->span.handle();
+    Option<uint8_t> ch = in.byte();
+    return ch == static_cast<uint8_t>(punct->ch) && in.u32() == punct->span.handle();
   }
   const Literal* literal = tree.literal();
   if (literal == nullptr || *tag != wire::LITERAL) return false;
-  std::optional<std::uint32_t> span = in.u32();
-  return span == literal->span.handle() && in.text() == std::string_view(literal->text);
+  Option<uint32_t> span = in.u32();
+  return span == literal->span.handle() && in.text() == Str(literal->text);
 }
 
 }  // namespace
 
-void InputGroups::add(std::string_view bytes) {
+void InputGroups::add(Str bytes) {
   budget_ += 2 * bytes.size();
   WireReader in(bytes);
-  while (std::optional<std::uint8_t> tag = in.byte()) {
+  while (Option<uint8_t> tag = in.byte()) {
     switch (*tag) {
       case wire::GROUP: {
-        std::optional<std::uint8_t> delimiter = in.byte();
-        std::optional<std::uint32_t> span = in.u32();
+        Option<uint8_t> delimiter = in.byte();
+        Option<uint32_t> span = in.u32();
         if (!delimiter || !span || !skip_spans(in, 2)) return;
         if (!entries_.empty() && entries_.back().handle >= *span) sorted_ = false;
         entries_.push_back({*span, *delimiter, bytes.substr(in.pos())});
@@ -80,18 +80,17 @@ void InputGroups::add(std::string_view bytes) {
 }
 
 bool InputGroups::same(const Group& group) {
-  const std::uint32_t handle = group.span().handle();
+  const uint32_t handle = group.span().handle();
   if (handle == 0 || entries_.empty()) return false;
   if (!sorted_) {
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const Entry& a, const Entry& b) { return a.handle < b.handle; });
+    stable_sort(entries_, [](const Entry& a, const Entry& b) { return a.handle < b.handle; });
     sorted_ = true;
   }
-  auto found = std::lower_bound(entries_.begin(), entries_.end(), handle,
-                                [](const Entry& entry, std::uint32_t h) { return entry.handle < h; });
+  const Entry* found = entries_.data() + partition_point(entries_.data(), entries_.size(),
+                                                         [&](const Entry& entry) { return entry.handle < handle; });
   if (found == entries_.end() || found->handle != handle) return false;
   if (found + 1 != entries_.end() && (found + 1)->handle == handle) return false;  // shared handle
-  if (found->delimiter != static_cast<std::uint8_t>(group.delimiter())) return false;
+  if (found->delimiter != static_cast<uint8_t>(group.delimiter())) return false;
 
   // Walks the group's trees and the input's bytes side by side; iterative.
   // Whatever a comparison reads, matched or not, comes off the budget.

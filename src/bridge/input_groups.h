@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-#include <vector>
+#include "base/platform.h"
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "tokens/token_stream.h"
 
@@ -15,7 +15,7 @@ class InputGroups {
  public:
   // Indexes the groups of `bytes`, an input stream that decode() accepted.
   // The bytes must outlive this object.
-  void add(std::string_view bytes);
+  void add(Str bytes);
 
   // True when `group` has the delimiter, the whole span and exactly the
   // trees, spans included, of the one input group with its whole span
@@ -27,13 +27,13 @@ class InputGroups {
 
  private:
   struct Entry {
-    std::uint32_t handle;
-    std::uint8_t delimiter;
-    std::string_view contents;  // from the group's first content byte on
+    uint32_t handle;
+    uint8_t delimiter;
+    Str contents;  // from the group's first content byte on
   };
-  std::vector<Entry> entries_;  // sorted by handle once `same` is asked
+  Vec<Entry> entries_;  // sorted by handle once `same` is asked
   bool sorted_ = true;
-  std::size_t budget_ = 0;  // bytes the comparisons may still read
+  size_t budget_ = 0;  // bytes the comparisons may still read
 };
 
 }  // namespace rillo::bridge

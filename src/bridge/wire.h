@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include "base/platform.h"
+#include "base/str.h"
 
 #include "tokens/token_stream.h"
 
@@ -41,7 +41,7 @@
 // statement (the core splits the statements at the top-level `;` tokens).
 namespace rillo::bridge::wire {
 
-enum Tag : std::uint8_t {
+enum Tag : uint8_t {
   END = 0x00,
   GROUP = 0x01,
   IDENT = 0x02,
@@ -55,11 +55,11 @@ enum Tag : std::uint8_t {
 
 // Groups nested deeper than this are refused on either side of the bridge
 // (see MAX_TOKEN_DEPTH; rust/wire.rs has the same value).
-inline constexpr std::uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
+inline constexpr uint32_t MAX_DEPTH = MAX_TOKEN_DEPTH;
 
 // The compiler's `$crate` of a `macro_rules!` expansion crosses as an
 // identifier with this text; the compiler's side answers it only with the
 // input's own identifier of that span handle, span and hygiene kept.
-inline constexpr std::string_view DOLLAR_CRATE = "$crate";
+inline constexpr Str DOLLAR_CRATE = "$crate";
 
 }  // namespace rillo::bridge::wire

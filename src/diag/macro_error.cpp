@@ -4,20 +4,20 @@
 
 namespace rillo {
 
-MacroError::MacroError(std::string message, Span start, Span end)
-    : message_(std::move(message)), start_(start), end_(end) {}
+MacroError::MacroError(String message, Span start, Span end)
+    : message_(rillo::move(message)), start_(start), end_(end) {}
 MacroError::MacroError(const MacroError& other) = default;
 MacroError::MacroError(MacroError&& other) noexcept = default;
 MacroError& MacroError::operator=(const MacroError& other) = default;
 MacroError& MacroError::operator=(MacroError&& other) noexcept = default;
 MacroError::~MacroError() = default;
 
-MacroError MacroError::at(Span span, std::string message) { return MacroError(std::move(message), span, span); }
+MacroError MacroError::at(Span span, String message) { return MacroError(rillo::move(message), span, span); }
 MacroError MacroError::at(Span span, const char* message) { return MacroError(message, span, span); }
 
-MacroError MacroError::spanning(const TokenStream& tokens, std::string message) {
-  if (tokens.empty()) return at(Span::call_site(), std::move(message));
-  return MacroError(std::move(message), tokens.front().span(), tokens.back().span());
+MacroError MacroError::spanning(const TokenStream& tokens, String message) {
+  if (tokens.empty()) return at(Span::call_site(), rillo::move(message));
+  return MacroError(rillo::move(message), tokens.front().span(), tokens.back().span());
 }
 
 TokenStream MacroError::as_compile_error() const {
@@ -32,7 +32,7 @@ TokenStream MacroError::as_compile_error() const {
   out.push_back(Punct{'!', Spacing::Alone, start_});
   TokenStream message;
   message.push_back(Literal{string_literal_text(message_), end_});
-  out.push_back(Group(Delimiter::Brace, std::move(message), end_));
+  out.push_back(Group(Delimiter::Brace, rillo::move(message), end_));
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "base/string.h"
 
 #include "tokens/span.h"
 #include "tokens/token_stream.h"
@@ -18,23 +18,23 @@ namespace rillo {
 // never per token.
 class MacroError {
  public:
-  MacroError(std::string message, Span start, Span end);
+  MacroError(String message, Span start, Span end);
   MacroError(const MacroError& other);
   MacroError(MacroError&& other) noexcept;
   MacroError& operator=(const MacroError& other);
   MacroError& operator=(MacroError&& other) noexcept;
   ~MacroError();
 
-  static MacroError at(Span span, std::string message);
+  static MacroError at(Span span, String message);
   // A message written out, without building its string at the call site.
   static MacroError at(Span span, const char* message);
 
   // Over the tokens a syntax node prints to: from the span of the first
   // top-level tree to that of the last (a group's span covers the group).
   // With no tokens, the error sits at the call site.
-  static MacroError spanning(const TokenStream& tokens, std::string message);
+  static MacroError spanning(const TokenStream& tokens, String message);
 
-  const std::string& message() const { return message_; }
+  const String& message() const { return message_; }
   Span start() const { return start_; }
   Span end() const { return end_; }
 
@@ -46,7 +46,7 @@ class MacroError {
   friend bool operator==(const MacroError&, const MacroError&) = default;
 
  private:
-  std::string message_;
+  String message_;
   Span start_;
   Span end_;
 };

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "base/str.h"
+#include "diag/result.h"
 
 namespace rillo {
 
-// Aborts the expansion of a function-like macro with a message, which the
-// compiler reports as the failure of that one invocation. Thrown only by the
-// select helpers and caught only by whoever drives the call (the bridge, the
-// tools).
-class MacroPanic : public std::runtime_error {
- public:
-  explicit MacroPanic(const std::string& message) : std::runtime_error(message) {}
-};
+// What a function-like macro answers: its tokens, or a panic that aborts the
+// expansion with a message, which the compiler reports as the failure of that
+// one invocation. A panic is the error of the Result; its spans are unused.
+using Expansion = Result<TokenStream>;
+
+inline MacroError macro_panic(Str message) { return MacroError::at(Span::call_site(), String(message)); }
 
 }  // namespace rillo

@@ -1,9 +1,7 @@
 #include "diag/result.h"
 
-#include <stdexcept>
-
 namespace rillo {
 
-void contract_failure(const char* what) { throw std::logic_error(what); }
+void contract_failure(const char*) { platform::trap(); }
 
 }  // namespace rillo

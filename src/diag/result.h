@@ -1,17 +1,15 @@
 #pragma once
 
-#include <new>
-#include <type_traits>
-#include <utility>
+#include "base/utility.h"
 
 #include "diag/macro_error.h"
 
 namespace rillo {
 
-// Reports a broken internal contract (reading the value of a failed Result,
-// or the error of a successful one) by throwing std::logic_error, which the
-// bridge answers with its internal-error message: nothing in the core may
-// abort the compiler that loaded it.
+// A broken internal contract: reading the value of a failed Result, or the
+// error of a successful one. Without exceptions nothing can unwind from it,
+// and carrying on would read the wrong member of the union, so it stops the
+// process; no input reaches it, only a fault of the core's own code.
 [[noreturn]] void contract_failure(const char* what);
 
 // The value of a fallible operation, or the one error that ended it.
@@ -21,36 +19,30 @@ namespace rillo {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : ok_(true) { ::new (&value_) T(std::move(value)); }
-  Result(MacroError error) : ok_(false) { ::new (&error_) MacroError(std::move(error)); }
+  Result(T value) : ok_(true) { RILLO_PLACE(&value_) T(rillo::move(value)); }
+  Result(MacroError error) : ok_(false) { RILLO_PLACE(&error_) MacroError(rillo::move(error)); }
 
-  Result(const Result& other)
-    requires std::is_copy_constructible_v<T>
-      : ok_(other.ok_) {
+  Result(const Result& other) : ok_(other.ok_) {
     if (ok_) {
-      ::new (&value_) T(other.value_);
+      RILLO_PLACE(&value_) T(other.value_);
     } else {
-      ::new (&error_) MacroError(other.error_);
+      RILLO_PLACE(&error_) MacroError(other.error_);
     }
   }
-  Result(Result&& other) noexcept(std::is_nothrow_move_constructible_v<T>) : ok_(other.ok_) {
+  Result(Result&& other) noexcept : ok_(other.ok_) {
     if (ok_) {
-      ::new (&value_) T(std::move(other.value_));
+      RILLO_PLACE(&value_) T(rillo::move(other.value_));
     } else {
-      ::new (&error_) MacroError(std::move(other.error_));
+      RILLO_PLACE(&error_) MacroError(rillo::move(other.error_));
     }
   }
-  // Assignment goes through a temporary whose alternative is then moved in,
-  // which cannot throw: a Result never ends up holding neither alternative.
-  Result& operator=(Result other)
-    requires std::is_nothrow_move_constructible_v<T>
-  {
+  Result& operator=(Result other) {
     destroy();
     ok_ = other.ok_;
     if (ok_) {
-      ::new (&value_) T(std::move(other.value_));
+      RILLO_PLACE(&value_) T(rillo::move(other.value_));
     } else {
-      ::new (&error_) MacroError(std::move(other.error_));
+      RILLO_PLACE(&error_) MacroError(rillo::move(other.error_));
     }
     return *this;
   }
@@ -67,10 +59,10 @@ class [[nodiscard]] Result {
     if (!ok_) contract_failure("the value of a failed Result was read");
     return value_;
   }
-  T&& value() && { return std::move(value()); }
+  T&& value() && { return rillo::move(value()); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
-  T&& operator*() && { return std::move(value()); }
+  T&& operator*() && { return rillo::move(value()); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
@@ -80,7 +72,7 @@ class [[nodiscard]] Result {
   }
   MacroError&& error() && {
     if (ok_) contract_failure("the error of a successful Result was read");
-    return std::move(error_);
+    return rillo::move(error_);
   }
 
  private:
@@ -110,7 +102,7 @@ inline Status ok_status() { return Unit{}; }
 #define RILLO_TRY(expr)                                   \
   do {                                                    \
     if (auto rillo_try_result_ = (expr); !rillo_try_result_) \
-      return std::move(rillo_try_result_).error();         \
+      return rillo::move(rillo_try_result_).error();         \
   } while (0)
 
 // Declares or assigns `lhs` from the value of a Result, or returns its error
@@ -120,5 +112,5 @@ inline Status ok_status() { return Unit{}; }
 #define RILLO_TRY_NAME2_(line) rillo_try_value_##line
 #define RILLO_TRY_ASSIGN_(tmp, lhs, ...)        \
   auto tmp = (__VA_ARGS__);                     \
-  if (!tmp) return std::move(tmp).error();      \
-  lhs = std::move(tmp).value()
+  if (!tmp) return rillo::move(tmp).error();      \
+  lhs = rillo::move(tmp).value()

@@ -15,9 +15,9 @@ TokenStream printed(const auto& node) {
 
 // The option name: the identifier's text as written (a raw one with its
 // `r#`, so that `r#flavor` names no option), lower-cased.
-std::string option_name(const Ident& ident) { return unicode::lower_case(ident.raw ? "r#" + ident.text : ident.text); }
+String option_name(const Ident& ident) { return unicode::lower_case(ident.raw ? "r#" + ident.text : ident.text); }
 
-MacroError unknown_attribute(const TokenStream& blamed, const std::string& name) {
+MacroError unknown_attribute(const TokenStream& blamed, const String& name) {
   return MacroError::spanning(blamed, "Unknown attribute " + name + EXPECTED_OPTIONS);
 }
 
@@ -25,7 +25,7 @@ Status name_value_option(Configuration& config, const syntax::Meta& item) {
   const TokenStream whole = printed(item);
   const Ident* ident = item.path.get_ident();
   if (ident == nullptr) return MacroError::spanning(whole, "Must have specified ident");
-  std::string name = option_name(*ident);
+  String name = option_name(*ident);
   const syntax::Lit* lit = item.value->lit();
   if (lit == nullptr) return MacroError::spanning(printed(*item.value), "Must be a literal");
   Span span = lit->span();
@@ -44,8 +44,8 @@ MacroError path_option(const Configuration& config, const syntax::Path& path) {
   const TokenStream tokens = printed(path);
   const Ident* ident = path.get_ident();
   if (ident == nullptr) return MacroError::spanning(tokens, "Must have specified ident");
-  std::string name = option_name(*ident);
-  std::string macro(config.macro_name());
+  String name = option_name(*ident);
+  String macro(config.macro_name());
   if (name == "threaded_scheduler" || name == "multi_thread") {
     return MacroError::spanning(tokens, "Set the runtime flavor with #[" + macro + "(flavor = \"multi_thread\")].");
   }
@@ -61,7 +61,7 @@ MacroError path_option(const Configuration& config, const syntax::Path& path) {
 
 }  // namespace
 
-Result<ResolvedConfig> build_config(const ItemFn& function, std::vector<syntax::Meta> arguments, bool for_test,
+Result<ResolvedConfig> build_config(const ItemFn& function, Vec<syntax::Meta> arguments, bool for_test,
                                     bool multi_thread_available) {
   if (!function.signature.is_async()) {
     return MacroError::at(function.signature.fn_span(),

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
+#include "base/string.h"
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "diag/result.h"
 #include "entry/configuration.h"
@@ -14,7 +14,7 @@ namespace rillo::entry {
 // Feeds the options of a runtime-entry attribute, in order, to a
 // Configuration and resolves it; the function must be `async`. The first
 // error found is the one returned.
-Result<ResolvedConfig> build_config(const ItemFn& function, std::vector<syntax::Meta> arguments, bool for_test,
+Result<ResolvedConfig> build_config(const ItemFn& function, Vec<syntax::Meta> arguments, bool for_test,
                                     bool multi_thread_available);
 
 }  // namespace rillo::entry

@@ -3,10 +3,10 @@
 namespace rillo::entry {
 namespace {
 
-std::string use_flavor_hint(std::string_view option, std::string_view needs, std::string_view macro,
-                            std::string_view flavor) {
-  return "The `" + std::string(option) + "` option requires the `" + std::string(needs) +
-         "` runtime flavor. Use `#[" + std::string(macro) + "(flavor = \"" + std::string(flavor) + "\")]`";
+String use_flavor_hint(Str option, Str needs, Str macro,
+                            Str flavor) {
+  return "The `" + String(option) + "` option requires the `" + String(needs) +
+         "` runtime flavor. Use `#[" + String(macro) + "(flavor = \"" + String(flavor) + "\")]`";
 }
 
 }  // namespace
@@ -18,14 +18,14 @@ Configuration::Configuration(bool for_test, bool multi_thread_available)
 
 Status Configuration::set_flavor(syntax::Lit value, Span span) {
   if (flavor_) return MacroError::at(span, "`flavor` set multiple times.");
-  RILLO_TRY_ASSIGN(std::string text, parse_string(value, span, "flavor"));
+  RILLO_TRY_ASSIGN(String text, parse_string(value, span, "flavor"));
   RILLO_TRY_ASSIGN(flavor_, runtime_flavor_from_str(text, span));
   return ok_status();
 }
 
 Status Configuration::set_worker_threads(syntax::Lit value, Span span) {
   if (worker_threads_) return MacroError::at(span, "`worker_threads` set multiple times.");
-  RILLO_TRY_ASSIGN(std::uint64_t count, parse_int(value, span, "worker_threads"));
+  RILLO_TRY_ASSIGN(uint64_t count, parse_int(value, span, "worker_threads"));
   if (count == 0) return MacroError::at(span, "`worker_threads` may not be 0.");
   worker_threads_.emplace(count, span);
   return ok_status();
@@ -44,7 +44,7 @@ Status Configuration::set_crate_name(syntax::Lit value, Span span) {
   return ok_status();
 }
 
-std::string_view Configuration::macro_name() const { return for_test_ ? "rillo::test" : "rillo::main"; }
+Str Configuration::macro_name() const { return for_test_ ? "rillo::test" : "rillo::main"; }
 
 Result<ResolvedConfig> Configuration::build() const {
   ResolvedConfig resolved;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
+#include "base/platform.h"
+#include "base/option.h"
+#include "base/string.h"
+#include "base/str.h"
+#include "base/utility.h"
 
 #include "diag/result.h"
 #include "entry/resolved_config.h"
@@ -27,7 +27,7 @@ class Configuration {
   Status set_crate_name(syntax::Lit value, Span span);
 
   // "rillo::main" or "rillo::test", as hints and messages name the attribute.
-  std::string_view macro_name() const;
+  Str macro_name() const;
 
   // Checks the options against the flavour and the runtimes available.
   Result<ResolvedConfig> build() const;
@@ -35,18 +35,18 @@ class Configuration {
  private:
   bool multi_thread_available_;
   RuntimeFlavor default_flavor_;
-  std::optional<RuntimeFlavor> flavor_;
-  std::optional<std::pair<std::uint64_t, Span>> worker_threads_;
-  std::optional<std::pair<bool, Span>> start_paused_;
+  Option<RuntimeFlavor> flavor_;
+  Option<Pair<uint64_t, Span>> worker_threads_;
+  Option<Pair<bool, Span>> start_paused_;
   bool for_test_;
-  std::optional<syntax::Path> crate_name_;
+  Option<syntax::Path> crate_name_;
 };
 
 // Option values. Each fails at `span` with a message naming `option`.
-Result<std::uint64_t> parse_int(const syntax::Lit& value, Span span, std::string_view option);
-Result<std::string> parse_string(const syntax::Lit& value, Span span, std::string_view option);
-Result<bool> parse_bool(const syntax::Lit& value, Span span, std::string_view option);
+Result<uint64_t> parse_int(const syntax::Lit& value, Span span, Str option);
+Result<String> parse_string(const syntax::Lit& value, Span span, Str option);
+Result<bool> parse_bool(const syntax::Lit& value, Span span, Str option);
 // The path written inside a string literal; its tokens carry the literal's span.
-Result<syntax::Path> parse_path(const syntax::Lit& value, Span span, std::string_view option);
+Result<syntax::Path> parse_path(const syntax::Lit& value, Span span, Str option);
 
 }  // namespace rillo::entry

@@ -9,8 +9,8 @@ namespace {
 
 Result<ResolvedConfig> read_arguments(const ItemFn& function, const TokenStream& args, bool for_test,
                                       bool multi_thread_available) {
-  RILLO_TRY_ASSIGN(std::vector<syntax::Meta> list, syntax::parse_meta_list(args));
-  return build_config(function, std::move(list), for_test, multi_thread_available);
+  RILLO_TRY_ASSIGN(Vec<syntax::Meta> list, syntax::parse_meta_list(args));
+  return build_config(function, rillo::move(list), for_test, multi_thread_available);
 }
 
 // `main` itself takes no arguments; a raw `r#main` is another name.
@@ -32,9 +32,9 @@ const syntax::Attribute* second_test_attribute(const ItemFn& function) {
 }
 
 TokenStream expand(ItemFn&& function, bool for_test, Result<ResolvedConfig> config) {
-  if (config) return parse_knobs(std::move(function), for_test, std::move(config).value());
-  return token_stream_with_error(parse_knobs(std::move(function), for_test, FALLBACK_CONFIG),
-                                 std::move(config).error());
+  if (config) return parse_knobs(rillo::move(function), for_test, rillo::move(config).value());
+  return token_stream_with_error(parse_knobs(rillo::move(function), for_test, FALLBACK_CONFIG),
+                                 rillo::move(config).error());
 }
 
 }  // namespace
@@ -46,25 +46,25 @@ TokenStream token_stream_with_error(TokenStream tokens, MacroError error) {
 
 TokenStream main(TokenStream args, TokenStream item, bool multi_thread_available) {
   Result<ItemFn> function = ItemFn::parse_taking_body(item);
-  if (!function) return token_stream_with_error(std::move(item), std::move(function).error());
+  if (!function) return token_stream_with_error(rillo::move(item), rillo::move(function).error());
   if (Status checked = check_main(*function); !checked) {
-    return expand(std::move(function).value(), false, std::move(checked).error());
+    return expand(rillo::move(function).value(), false, rillo::move(checked).error());
   }
   Result<ResolvedConfig> config = read_arguments(*function, args, false, multi_thread_available);
-  return expand(std::move(function).value(), false, std::move(config));
+  return expand(rillo::move(function).value(), false, rillo::move(config));
 }
 
 TokenStream test(TokenStream args, TokenStream item, bool multi_thread_available) {
   Result<ItemFn> function = ItemFn::parse_taking_body(item);
-  if (!function) return token_stream_with_error(std::move(item), std::move(function).error());
+  if (!function) return token_stream_with_error(rillo::move(item), rillo::move(function).error());
   if (const syntax::Attribute* attribute = second_test_attribute(*function)) {
     TokenStream tokens;
     attribute->to_tokens(tokens);
     MacroError error = MacroError::spanning(tokens, "second test attribute is supplied");
-    return expand(std::move(function).value(), true, std::move(error));
+    return expand(rillo::move(function).value(), true, rillo::move(error));
   }
   Result<ResolvedConfig> config = read_arguments(*function, args, true, multi_thread_available);
-  return expand(std::move(function).value(), true, std::move(config));
+  return expand(rillo::move(function).value(), true, rillo::move(config));
 }
 
 }  // namespace rillo::entry

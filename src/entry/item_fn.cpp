@@ -1,6 +1,6 @@
 #include "entry/item_fn.h"
 
-#include <vector>
+#include "base/vec.h"
 
 #include "entry/statements.h"
 #include "syntax/cursor.h"
@@ -8,7 +8,7 @@
 namespace rillo::entry {
 namespace {
 
-bool starts_inner_attribute(const TokenStream& contents, std::size_t i) {
+bool starts_inner_attribute(const TokenStream& contents, size_t i) {
   // An attribute whose bracket group came in an invisible group is left to
   // the statements: three top-level trees must make one attribute, so that
   // the statements start right after them.
@@ -22,7 +22,8 @@ bool starts_inner_attribute(const TokenStream& contents, std::size_t i) {
 // body be taken. The body stands at the top level or inside invisible groups,
 // which are searched with a stack of their own (never by recursion).
 Group* owned_group(TokenStream& owner, const Group* target) {
-  std::vector<TokenStream*> pending{&owner};
+  Vec<TokenStream*> pending;
+  pending.push_back(&owner);
   while (!pending.empty()) {
     TokenStream* level = pending.back();
     pending.pop_back();
@@ -48,7 +49,7 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
 
   while (cursor.at_punct('#')) {
     RILLO_TRY_ASSIGN(syntax::Attribute attribute, syntax::parse_attribute(cursor, syntax::AttrStyle::Outer));
-    item.outer_attributes.push_back(std::move(attribute));
+    item.outer_attributes.push_back(rillo::move(attribute));
   }
 
   RILLO_TRY_ASSIGN(item.visibility, syntax::parse_visibility(cursor));
@@ -60,10 +61,10 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
 
   const TokenStream& contents = body->stream();
   syntax::Cursor inner = cursor.enter_group();
-  std::size_t first = 0;
+  size_t first = 0;
   while (starts_inner_attribute(contents, first)) {
     RILLO_TRY_ASSIGN(syntax::Attribute attribute, syntax::parse_attribute(inner, syntax::AttrStyle::Inner));
-    item.inner_attributes.push_back(std::move(attribute));
+    item.inner_attributes.push_back(rillo::move(attribute));
     first += 3;
   }
   cursor.bump();
@@ -77,7 +78,7 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
   }
   if (Group* owned = owner != nullptr ? owned_group(*owner, body) : nullptr; owned != nullptr) {
     // The trees move instead of copying.
-    item.statements = split_statements(std::move(owned->stream()), first);
+    item.statements = split_statements(rillo::move(owned->stream()), first);
   } else {
     item.statements = split_statements(contents, first);
   }
@@ -89,8 +90,8 @@ Result<ItemFn> ItemFn::parse(const TokenStream& tokens, TokenStream* owner) {
   return item;
 }
 
-std::vector<const syntax::Attribute*> ItemFn::attrs() const {
-  std::vector<const syntax::Attribute*> all;
+Vec<const syntax::Attribute*> ItemFn::attrs() const {
+  Vec<const syntax::Attribute*> all;
   all.reserve(outer_attributes.size() + inner_attributes.size());
   for (const syntax::Attribute& attribute : outer_attributes) all.push_back(&attribute);
   for (const syntax::Attribute& attribute : inner_attributes) all.push_back(&attribute);
@@ -99,23 +100,23 @@ std::vector<const syntax::Attribute*> ItemFn::attrs() const {
 
 TokenStream ItemFn::take_body() {
   TokenStream inner;
-  std::size_t size = 0;
+  size_t size = 0;
   for (const TokenStream& statement : statements) size += statement.size();
   inner.reserve(size);
-  for (TokenStream& statement : statements) inner.append(std::move(statement));
+  for (TokenStream& statement : statements) inner.append(rillo::move(statement));
   statements.clear();
   TokenStream out;
-  out.push_back(Group(Delimiter::Brace, std::move(inner), brace_span.whole));
+  out.push_back(Group(Delimiter::Brace, rillo::move(inner), brace_span.whole));
   return out;
 }
 
 TokenStream ItemFn::into_tokens(TokenStream preamble, TokenStream prologue, TokenStream epilogue) && {
   // Sized once for two trees an attribute, a signature of up to
   // SIGNATURE_ROOM top-level trees and the body.
-  constexpr std::size_t SIGNATURE_ROOM = 16;
+  constexpr size_t SIGNATURE_ROOM = 16;
   TokenStream out;
   out.reserve(preamble.size() + 2 * (outer_attributes.size() + inner_attributes.size()) + SIGNATURE_ROOM + 1);
-  out.append(std::move(preamble));
+  out.append(rillo::move(preamble));
   for (const syntax::Attribute& attribute : outer_attributes) attribute.to_tokens(out);
   for (syntax::Attribute& attribute : inner_attributes) {
     attribute.set_outer();
@@ -123,8 +124,8 @@ TokenStream ItemFn::into_tokens(TokenStream preamble, TokenStream prologue, Toke
   }
   visibility.to_tokens(out);
   signature.to_tokens(out);
-  prologue.append(std::move(epilogue));
-  out.push_back(Group(Delimiter::Brace, std::move(prologue), brace_span.whole));
+  prologue.append(rillo::move(epilogue));
+  out.push_back(Group(Delimiter::Brace, rillo::move(prologue), brace_span.whole));
   return out;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "base/vec.h"
 
 #include "diag/result.h"
 #include "syntax/attribute.h"
@@ -17,12 +17,12 @@ namespace rillo::entry {
 // foreign invisible group, see bridge/wire.h) is one statement, the spans
 // of the real last statement carried by its delimiters' spans.
 struct ItemFn {
-  std::vector<syntax::Attribute> outer_attributes;
+  Vec<syntax::Attribute> outer_attributes;
   syntax::Visibility visibility;
   syntax::Signature signature;
   DelimSpan brace_span;
-  std::vector<syntax::Attribute> inner_attributes;
-  std::vector<TokenStream> statements;
+  Vec<syntax::Attribute> inner_attributes;
+  Vec<TokenStream> statements;
   // The spans of the first and the last tree of the last statement (both
   // the first's for a one-tree statement), the call site without one.
   Span last_start = Span::call_site();
@@ -35,7 +35,7 @@ struct ItemFn {
   static Result<ItemFn> parse_taking_body(TokenStream& tokens);
 
   // The outer attributes in order, then the inner ones.
-  std::vector<const syntax::Attribute*> attrs() const;
+  Vec<const syntax::Attribute*> attrs() const;
 
   // One brace group at the body's whole span holding every statement, the
   // statements moved out.

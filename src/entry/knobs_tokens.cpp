@@ -1,6 +1,6 @@
 #include "entry/knobs_tokens.h"
 
-#include <string>
+#include "base/string.h"
 
 #include "quote/rust.h"
 
@@ -37,28 +37,28 @@ TokenStream builder_expression(const ResolvedConfig& config, const TokenStream& 
   TokenStream worker_threads;
   if (config.worker_threads) {
     worker_threads =
-        WORKER_THREADS.tokens(CALL_SITE, Literal{std::to_string(*config.worker_threads) + "usize", CALL_SITE});
+        WORKER_THREADS.tokens(CALL_SITE, Literal{to_string(*config.worker_threads) + "usize", CALL_SITE});
   }
   TokenStream start_paused;
   if (config.start_paused) {
     start_paused = START_PAUSED.tokens(CALL_SITE, Ident{*config.start_paused ? "true" : "false", false, CALL_SITE});
   }
-  return BUILDER.tokens(start, root, std::move(constructor), std::move(worker_threads), std::move(start_paused));
+  return BUILDER.tokens(start, root, rillo::move(constructor), rillo::move(worker_threads), rillo::move(start_paused));
 }
 
 TokenStream block_on_epilogue(TokenStream builder, Span end) {
-  return BLOCK_ON.tokens(end, std::move(builder), Ident{"body", false, CALL_SITE});
+  return BLOCK_ON.tokens(end, rillo::move(builder), Ident{"body", false, CALL_SITE});
 }
 
 TokenStream test_preamble() { return TEST_ATTRIBUTE.tokens(CALL_SITE); }
 
 TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root,
-                          std::optional<TokenStream> output) {
+                          Option<TokenStream> output) {
   // Room for the epilogue that follows it in the new body.
-  constexpr std::size_t ROOM = BLOCK_ON.size();
-  if (!for_test) return BIND_BODY.tokens_with_room(ROOM, CALL_SITE, std::move(body));
-  if (output) return BIND_AND_PIN_BODY.tokens_with_room(ROOM, CALL_SITE, std::move(body), root, std::move(*output));
-  return BIND_AND_PIN_BODY.tokens_with_room(ROOM, CALL_SITE, std::move(body), root,
+  constexpr size_t ROOM = BLOCK_ON.size();
+  if (!for_test) return BIND_BODY.tokens_with_room(ROOM, CALL_SITE, rillo::move(body));
+  if (output) return BIND_AND_PIN_BODY.tokens_with_room(ROOM, CALL_SITE, rillo::move(body), root, rillo::move(*output));
+  return BIND_AND_PIN_BODY.tokens_with_room(ROOM, CALL_SITE, rillo::move(body), root,
                                             Group(Delimiter::Parenthesis, {}, CALL_SITE));
 }
 

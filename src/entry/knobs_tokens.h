@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include "base/option.h"
 
 #include "entry/resolved_config.h"
 #include "tokens/token_stream.h"
@@ -26,6 +26,6 @@ TokenStream test_preamble();
 // the body's brace group. The stream has room for block_on_epilogue's trees
 // to be appended.
 TokenStream body_prologue(TokenStream body, bool for_test, const TokenStream& root,
-                          std::optional<TokenStream> output);
+                          Option<TokenStream> output);
 
 }  // namespace rillo::entry

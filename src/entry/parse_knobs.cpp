@@ -25,14 +25,14 @@ TokenStream parse_knobs(ItemFn&& item, bool for_test, ResolvedConfig config) {
     root = DEFAULT_ROOT.tokens(start);
   }
 
-  std::optional<TokenStream> output;
+  Option<TokenStream> output;
   if (for_test && item.signature.return_type()) {
     item.signature.return_type()->to_tokens(output.emplace());
   }
-  TokenStream prologue = body_prologue(item.take_body(), for_test, root, std::move(output));
+  TokenStream prologue = body_prologue(item.take_body(), for_test, root, rillo::move(output));
   TokenStream epilogue = block_on_epilogue(builder_expression(config, root, start), end);
   TokenStream preamble = for_test ? test_preamble() : TokenStream();
-  return std::move(item).into_tokens(std::move(preamble), std::move(prologue), std::move(epilogue));
+  return rillo::move(item).into_tokens(rillo::move(preamble), rillo::move(prologue), rillo::move(epilogue));
 }
 
 }  // namespace rillo::entry

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include "base/platform.h"
+#include "base/option.h"
 
 #include "entry/runtime_flavor.h"
 #include "syntax/path.h"
@@ -13,13 +13,13 @@ namespace rillo::entry {
 // `start_paused` only with `CurrentThread`.
 struct ResolvedConfig {
   RuntimeFlavor flavor = RuntimeFlavor::CurrentThread;
-  std::optional<std::uint64_t> worker_threads;
-  std::optional<bool> start_paused;
-  std::optional<syntax::Path> crate_name;
+  Option<uint64_t> worker_threads;
+  Option<bool> start_paused;
+  Option<syntax::Path> crate_name;
 };
 
 // What an expansion whose checks failed is generated with: a current-thread
 // runtime reached through the default path, no option calls.
-inline const ResolvedConfig FALLBACK_CONFIG{RuntimeFlavor::CurrentThread, std::nullopt, std::nullopt, std::nullopt};
+inline constexpr ResolvedConfig FALLBACK_CONFIG{RuntimeFlavor::CurrentThread, NONE, NONE, NONE};
 
 }  // namespace rillo::entry

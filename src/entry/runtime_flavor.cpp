@@ -1,10 +1,10 @@
 #include "entry/runtime_flavor.h"
 
-#include <string>
+#include "base/string.h"
 
 namespace rillo::entry {
 
-Result<RuntimeFlavor> runtime_flavor_from_str(std::string_view text, Span span) {
+Result<RuntimeFlavor> runtime_flavor_from_str(Str text, Span span) {
   if (text == "current_thread") return RuntimeFlavor::CurrentThread;
   if (text == "multi_thread") return RuntimeFlavor::MultiThread;
   if (text == "single_thread") {
@@ -16,7 +16,7 @@ Result<RuntimeFlavor> runtime_flavor_from_str(std::string_view text, Span span) 
   if (text == "threaded_scheduler") {
     return MacroError::at(span, "The `threaded_scheduler` runtime flavor has been renamed to `multi_thread`.");
   }
-  return MacroError::at(span, "No such runtime flavor `" + std::string(text) +
+  return MacroError::at(span, "No such runtime flavor `" + String(text) +
                                   "`. The runtime flavors are `current_thread` and `multi_thread`.");
 }
 

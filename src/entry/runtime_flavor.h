@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
+#include "base/platform.h"
+#include "base/str.h"
 
 #include "diag/result.h"
 #include "tokens/span.h"
@@ -9,11 +9,11 @@
 namespace rillo::entry {
 
 // The runtime a generated entry function builds.
-enum class RuntimeFlavor : std::uint8_t { CurrentThread = 0, MultiThread = 1 };
+enum class RuntimeFlavor : uint8_t { CurrentThread = 0, MultiThread = 1 };
 
 // The flavour named by the value of a `flavor` option (compared exactly, case
 // included), or an error at `span` that explains why the text names none. Old
 // and mistaken names get a hint.
-Result<RuntimeFlavor> runtime_flavor_from_str(std::string_view text, Span span);
+Result<RuntimeFlavor> runtime_flavor_from_str(Str text, Span span);
 
 }  // namespace rillo::entry

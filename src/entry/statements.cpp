@@ -1,14 +1,14 @@
 #include "entry/statements.h"
 
-#include <utility>
+#include "base/utility.h"
 
 namespace rillo::entry {
 
 // Each statement moved out in one piece: the `;` are made alone in place,
 // then the statements are taken off the end, last first.
-std::vector<TokenStream> split_statements(TokenStream&& contents, std::size_t first) {
-  std::size_t count = 0;
-  for (std::size_t i = first; i < contents.size(); ++i) {
+Vec<TokenStream> split_statements(TokenStream&& contents, size_t first) {
+  size_t count = 0;
+  for (size_t i = first; i < contents.size(); ++i) {
     Punct* punct = contents[i].punct();
     if (punct != nullptr && punct->ch == ';') {
       punct->spacing = Spacing::Alone;
@@ -17,15 +17,15 @@ std::vector<TokenStream> split_statements(TokenStream&& contents, std::size_t fi
       ++count;
     }
   }
-  std::vector<TokenStream> statements(count);
-  for (std::size_t i = contents.size(); i-- > first;) {
+  Vec<TokenStream> statements(count);
+  for (size_t i = contents.size(); i-- > first;) {
     if (i == first || is_punct(contents[i - 1], ';')) statements[--count] = contents.take_from(i);
   }
   contents.clear();
   return statements;
 }
 
-std::vector<TokenStream> split_statements(const TokenStream& contents, std::size_t first) {
+Vec<TokenStream> split_statements(const TokenStream& contents, size_t first) {
   return split_statements(TokenStream(contents), first);
 }
 

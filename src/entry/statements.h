@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
-#include <vector>
+#include "base/platform.h"
+#include "base/vec.h"
 
 #include "tokens/token_stream.h"
 
@@ -12,8 +12,8 @@ namespace rillo::entry {
 // it included) is one tree, and an invisible group stays whole. Each `;` is
 // re-created alone with its own span; the last statement may lack one. No
 // statement is empty. One pass, linear in the number of top-level trees.
-std::vector<TokenStream> split_statements(TokenStream&& contents, std::size_t first = 0);
+Vec<TokenStream> split_statements(TokenStream&& contents, size_t first = 0);
 // The same on a copy of `contents`.
-std::vector<TokenStream> split_statements(const TokenStream& contents, std::size_t first = 0);
+Vec<TokenStream> split_statements(const TokenStream& contents, size_t first = 0);
 
 }  // namespace rillo::entry

@@ -4,7 +4,7 @@
 
 namespace rillo::lexer {
 
-void push_doc_comment(TokenStream& out, std::string_view text, bool inner, Span span) {
+void push_doc_comment(TokenStream& out, Str text, bool inner, Span span) {
   out.push_back(Punct{'#', Spacing::Alone, span});
   if (inner) out.push_back(Punct{'!', Spacing::Alone, span});
   TokenStream attr;
@@ -12,7 +12,7 @@ void push_doc_comment(TokenStream& out, std::string_view text, bool inner, Span 
   attr.push_back(Ident{"doc", false, span});
   attr.push_back(Punct{'=', Spacing::Alone, span});
   attr.push_back(Literal{debug_string_literal_text(text), span});
-  out.push_back(Group(Delimiter::Bracket, std::move(attr), span, span, span));
+  out.push_back(Group(Delimiter::Bracket, rillo::move(attr), span, span, span));
 }
 
 }  // namespace rillo::lexer

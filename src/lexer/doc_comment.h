@@ -1,7 +1,7 @@
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "base/string.h"
+#include "base/str.h"
 
 #include "tokens/token_stream.h"
 
@@ -10,6 +10,6 @@ namespace rillo::lexer {
 // The tokens rustc hands a macro for a doc comment with this text (what
 // follows `///`, `//!`, `/**` or `/*!`): `#`, `!` for an inner comment, and
 // `[doc = "…"]`, every token and both delimiters at `span`.
-void push_doc_comment(TokenStream& out, std::string_view text, bool inner, Span span);
+void push_doc_comment(TokenStream& out, Str text, bool inner, Span span);
 
 }  // namespace rillo::lexer

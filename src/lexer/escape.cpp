@@ -1,6 +1,6 @@
 #include "lexer/escape.h"
 
-#include <string>
+#include "base/string.h"
 
 #include "text/hex.h"
 #include "text/utf8.h"
@@ -25,11 +25,11 @@ constexpr const char* NUL_IN_C_STRING = "null characters in C string literals ar
 // appends its value to `value` when there is one.
 class EscapeChecker {
  public:
-  EscapeChecker(QuoteKind kind, std::string_view content, std::size_t offset, std::string* value)
+  EscapeChecker(QuoteKind kind, Str content, size_t offset, String* value)
       : kind_(kind), content_(content), offset_(offset), value_(value) {}
 
-  std::optional<LexFailure> escape(std::size_t& i) {
-    std::size_t start = i;
+  Option<LexFailure> escape(size_t& i) {
+    size_t start = i;
     char32_t c = at(i + 1);
     i += 2;
     switch (c) {
@@ -56,45 +56,45 @@ class EscapeChecker {
                  (content_[i] == ' ' || content_[i] == '\t' || content_[i] == '\n' || content_[i] == '\r')) {
             ++i;
           }
-          return std::nullopt;
+          return NONE;
         }
         break;
       default:
         break;
     }
     if (c == 0 && start + 1 >= content_.size()) return fail("unterminated escape", start, start + 1);
-    std::size_t length = utf8::decode(content_, start + 1).length;
+    size_t length = utf8::decode(content_, start + 1).length;
     i = start + 1 + length;
     // rustc points at the character after the backslash.
     start += 1;
-    std::string message = "unknown character escape: `";
+    String message = "unknown character escape: `";
     if (c == '\n') {
       message += "\\n";
     } else {
       utf8::append(message, c);
     }
     message += '`';
-    return fail(std::move(message), start, i);
+    return fail(rillo::move(message), start, i);
   }
 
  private:
   QuoteKind kind_;
-  std::string_view content_;
-  std::size_t offset_;
-  std::string* value_;
+  Str content_;
+  size_t offset_;
+  String* value_;
 
-  char32_t at(std::size_t i) const { return utf8::decode(content_, i).ch; }
+  char32_t at(size_t i) const { return utf8::decode(content_, i).ch; }
 
-  std::optional<LexFailure> emit(char32_t c) {
+  Option<LexFailure> emit(char32_t c) {
     if (value_ != nullptr) utf8::append(*value_, c);
-    return std::nullopt;
+    return NONE;
   }
 
-  std::optional<LexFailure> fail(std::string message, std::size_t start, std::size_t end) const {
-    return LexFailure{std::move(message), offset_ + start, offset_ + end};
+  Option<LexFailure> fail(String message, size_t start, size_t end) const {
+    return LexFailure{rillo::move(message), offset_ + start, offset_ + end};
   }
 
-  std::optional<LexFailure> hex_escape(std::size_t start, std::size_t& i) {
+  Option<LexFailure> hex_escape(size_t start, size_t& i) {
     int value = 0;
     for (int k = 0; k < 2; ++k) {
       char32_t d = at(i);
@@ -113,17 +113,17 @@ class EscapeChecker {
     if (value == 0 && is_c_kind(kind_)) return fail(NUL_IN_C_STRING, start, i);
     if (value > 0x7f && value_ != nullptr) {
       *value_ += static_cast<char>(value);  // a byte
-      return std::nullopt;
+      return NONE;
     }
     return emit(static_cast<char32_t>(value));
   }
 
-  std::optional<LexFailure> unicode_escape(std::size_t start, std::size_t& i) {
+  Option<LexFailure> unicode_escape(size_t start, size_t& i) {
     if (at(i) != '{') return fail("incorrect unicode escape sequence", start, i);
     ++i;
     if (at(i) == '_') return fail("invalid start of unicode escape", i, i + 1);
     if (at(i) == '}') return fail("empty unicode escape", start, i + 1);
-    std::uint32_t value = 0;
+    uint32_t value = 0;
     int digits = 0;
     while (true) {
       if (i >= content_.size()) return fail("unterminated unicode escape", start, i);
@@ -141,7 +141,7 @@ class EscapeChecker {
         while (i < content_.size() && at(i) != '}') ++i;
         return fail("overlong unicode escape", start, i < content_.size() ? i + 1 : i);
       }
-      value = value * 16 + static_cast<std::uint32_t>(digit_value(d));
+      value = value * 16 + static_cast<uint32_t>(digit_value(d));
       ++i;
     }
     ++i;  // the closing brace
@@ -156,11 +156,11 @@ class EscapeChecker {
   }
 };
 
-std::optional<LexFailure> check_plain_char(QuoteKind kind, char32_t c, std::size_t start, std::size_t end) {
+Option<LexFailure> check_plain_char(QuoteKind kind, char32_t c, size_t start, size_t end) {
   const bool raw = kind == QuoteKind::RawStr || kind == QuoteKind::RawByteStr || kind == QuoteKind::RawCStr;
   if (c == '\r') {
-    std::string message = raw ? "bare CR not allowed in raw string" : "bare CR not allowed in string, use \\r instead";
-    return LexFailure{std::move(message), start, end};
+    String message = raw ? "bare CR not allowed in raw string" : "bare CR not allowed in string, use \\r instead";
+    return LexFailure{rillo::move(message), start, end};
   }
   if (is_byte_kind(kind) && c >= 0x80) {
     const char* message = kind == QuoteKind::Byte       ? "non-ASCII character in byte literal"
@@ -169,12 +169,12 @@ std::optional<LexFailure> check_plain_char(QuoteKind kind, char32_t c, std::size
     return LexFailure{message, start, end};
   }
   if (is_c_kind(kind) && c == 0) return LexFailure{NUL_IN_C_STRING, start, end};
-  return std::nullopt;
+  return NONE;
 }
 
-std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, std::size_t offset, std::string* value) {
+Option<LexFailure> check_char(QuoteKind kind, Str content, size_t offset, String* value) {
   if (content.empty()) return LexFailure{"empty character literal", offset, offset};
-  std::size_t i = 0;
+  size_t i = 0;
   char32_t c = utf8::decode(content, 0).ch;
   if (c == '\\') {
     EscapeChecker checker(kind, content, offset, value);
@@ -182,31 +182,31 @@ std::optional<LexFailure> check_char(QuoteKind kind, std::string_view content, s
   } else {
     i = utf8::decode(content, 0).length;
     if (c == '\n' || c == '\t' || c == '\'') {
-      std::string message = "character constant must be escaped: `";
+      String message = "character constant must be escaped: `";
       message += c == '\n' ? "\\n" : c == '\t' ? "\\t" : "'";
       message += '`';
-      return LexFailure{std::move(message), offset, offset + i};
+      return LexFailure{rillo::move(message), offset, offset + i};
     }
     if (auto failure = check_plain_char(kind, c, offset, offset + i)) return failure;
     if (value != nullptr) value->append(content.substr(0, i));
   }
   if (i < content.size()) {
     // Over the whole literal, prefix included; rustc words it so for bytes too.
-    std::size_t start = offset - (kind == QuoteKind::Byte ? 2 : 1);
+    size_t start = offset - (kind == QuoteKind::Byte ? 2 : 1);
     return LexFailure{"character literal may only contain one codepoint", start, offset + content.size() + 1};
   }
-  return std::nullopt;
+  return NONE;
 }
 
 }  // namespace
 
-std::optional<LexFailure> check_quoted(QuoteKind kind, std::string_view content, std::size_t offset,
-                                       std::string* value) {
+Option<LexFailure> check_quoted(QuoteKind kind, Str content, size_t offset,
+                                       String* value) {
   if (is_char_kind(kind)) return check_char(kind, content, offset, value);
   const bool raw = kind == QuoteKind::RawStr || kind == QuoteKind::RawByteStr || kind == QuoteKind::RawCStr;
   EscapeChecker checker(kind, content, offset, value);
-  std::size_t i = 0;
-  std::size_t plain = 0;  // where the characters not yet appended to `value` start
+  size_t i = 0;
+  size_t plain = 0;  // where the characters not yet appended to `value` start
   while (i < content.size()) {
     auto b = static_cast<unsigned char>(content[i]);
     if (b == '\\' && !raw) {
@@ -224,7 +224,7 @@ std::optional<LexFailure> check_quoted(QuoteKind kind, std::string_view content,
     i += d.length;
   }
   if (value != nullptr) value->append(content.substr(plain));
-  return std::nullopt;
+  return NONE;
 }
 
 }  // namespace rillo::lexer

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
+#include "base/option.h"
+#include "base/string.h"
+#include "base/str.h"
 
 #include "lexer/scanner.h"
 
@@ -10,7 +10,7 @@ namespace rillo::lexer {
 
 // The quoted literal forms, whose contents hold escapes or characters a form
 // does not allow.
-enum class QuoteKind : std::uint8_t { Char, Byte, Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr };
+enum class QuoteKind : uint8_t { Char, Byte, Str, ByteStr, CStr, RawStr, RawByteStr, RawCStr };
 
 // Checks the text between the quotes of a literal, which starts at byte
 // `offset` of the source, as rustc does: escapes, characters a form does not
@@ -22,7 +22,7 @@ enum class QuoteKind : std::uint8_t { Char, Byte, Str, ByteStr, CStr, RawStr, Ra
 // A `\` before `\r\n` continues the line as one before `\n` does: source text
 // reaches the lexer with `\n` line ends, but a value may be asked of a
 // literal built elsewhere.
-std::optional<LexFailure> check_quoted(QuoteKind kind, std::string_view content, std::size_t offset,
-                                       std::string* value = nullptr);
+Option<LexFailure> check_quoted(QuoteKind kind, Str content, size_t offset,
+                                       String* value = nullptr);
 
 }  // namespace rillo::lexer

@@ -1,7 +1,7 @@
 #include "lexer/lexer.h"
 
-#include <string>
-#include <vector>
+#include "base/string.h"
+#include "base/vec.h"
 
 #include "lexer/doc_comment.h"
 #include "lexer/scanner.h"
@@ -19,9 +19,9 @@ using lexer::RawToken;
 // increasing order; a step back starts over from the beginning.
 class PositionTracker {
  public:
-  explicit PositionTracker(std::string_view text) : text_(text) {}
+  explicit PositionTracker(Str text) : text_(text) {}
 
-  std::pair<std::uint32_t, std::uint32_t> at(std::size_t offset) {
+  Pair<uint32_t, uint32_t> at(size_t offset) {
     if (offset < offset_) offset_ = 0, line_ = 1, column_ = 1;
     for (; offset_ < offset && offset_ < text_.size(); ++offset_) {
       auto b = static_cast<unsigned char>(text_[offset_]);
@@ -35,26 +35,26 @@ class PositionTracker {
     return {line_, column_};
   }
 
-  SourceRange range(std::size_t start, std::size_t end) {
+  SourceRange range(size_t start, size_t end) {
     auto [line, column] = at(start);
     auto [end_line, end_column] = at(end);
     return {line, column, end_line, end_column};
   }
 
  private:
-  std::string_view text_;
-  std::size_t offset_ = 0;
-  std::uint32_t line_ = 1;
-  std::uint32_t column_ = 1;
+  Str text_;
+  size_t offset_ = 0;
+  uint32_t line_ = 1;
+  uint32_t column_ = 1;
 };
 
 // Turns raw tokens into token trees. Spans come from the map, or are all
 // `fixed` when there is no map.
 class TreeBuilder {
  public:
-  TreeBuilder(std::string_view text, SourceMap* map, Span fixed) : text_(text), map_(map), fixed_(fixed), positions_(text) {}
+  TreeBuilder(Str text, SourceMap* map, Span fixed) : text_(text), map_(map), fixed_(fixed), positions_(text) {}
 
-  Result<TokenStream> run(std::size_t pos) {
+  Result<TokenStream> run(size_t pos) {
     frames_.push_back(Frame{});
     bool prev_punct = false;
     while (pos < text_.size()) {
@@ -67,16 +67,16 @@ class TreeBuilder {
       }
       prev_punct = t.kind == RawKind::Punct;
       if (t.kind == RawKind::Whitespace) continue;
-      if (auto error = token(t)) return std::move(*error);
+      if (auto error = token(t)) return rillo::move(*error);
     }
     if (frames_.size() > 1) {
       const Frame& frame = frames_.back();
-      std::string message = "unclosed delimiter: `";
+      String message = "unclosed delimiter: `";
       message += delimiter_chars(frame.delimiter)[0];
       message += '`';
-      return MacroError::at(make_span(frame.open_range), std::move(message));
+      return MacroError::at(make_span(frame.open_range), rillo::move(message));
     }
-    return std::move(frames_.back().stream);
+    return rillo::move(frames_.back().stream);
   }
 
  private:
@@ -87,23 +87,23 @@ class TreeBuilder {
     TokenStream stream;
   };
 
-  std::string_view text_;
+  Str text_;
   SourceMap* map_;
   Span fixed_;
   PositionTracker positions_;
-  std::vector<Frame> frames_;
+  Vec<Frame> frames_;
 
   Span make_span(const SourceRange& range) { return map_ != nullptr ? map_->add(range) : fixed_; }
-  Span span(std::size_t start, std::size_t end) { return make_span(positions_.range(start, end)); }
+  Span span(size_t start, size_t end) { return make_span(positions_.range(start, end)); }
 
-  MacroError fail(std::string message, std::size_t start, std::size_t end) {
-    return MacroError::at(span(start, end), std::move(message));
+  MacroError fail(String message, size_t start, size_t end) {
+    return MacroError::at(span(start, end), rillo::move(message));
   }
 
   TokenStream& out() { return frames_.back().stream; }
 
-  std::optional<MacroError> token(const RawToken& t) {
-    std::string_view source = text_.substr(t.start, t.end - t.start);
+  Option<MacroError> token(const RawToken& t) {
+    Str source = text_.substr(t.start, t.end - t.start);
     switch (t.kind) {
       // Names are normalized to NFC, as rustc does.
       case RawKind::Ident:
@@ -122,7 +122,7 @@ class TreeBuilder {
         break;
       }
       case RawKind::Literal:
-        out().push_back(Literal{std::string(source), span(t.start, t.end)});
+        out().push_back(Literal{String(source), span(t.start, t.end)});
         break;
       case RawKind::Punct:
         out().push_back(Punct{source[0], Spacing::Alone, span(t.start, t.end)});
@@ -133,7 +133,7 @@ class TreeBuilder {
         break;
       case RawKind::Open: {
         if (frames_.size() > MAX_TOKEN_DEPTH) {  // the top level is a frame too
-          return fail("delimiters nested more than " + std::to_string(MAX_TOKEN_DEPTH) + " deep", t.start, t.end);
+          return fail("delimiters nested more than " + to_string(MAX_TOKEN_DEPTH) + " deep", t.start, t.end);
         }
         SourceRange range = positions_.range(t.start, t.end);
         frames_.push_back(Frame{*delimiter_opened_by(source[0]), range, make_span(range), {}});
@@ -142,32 +142,32 @@ class TreeBuilder {
       case RawKind::Close: {
         char close = source[0];
         if (frames_.size() == 1) {
-          return fail(std::string("unexpected closing delimiter: `") + close + "`", t.start, t.end);
+          return fail(String("unexpected closing delimiter: `") + close + "`", t.start, t.end);
         }
         if (delimiter_closed_by(close) != frames_.back().delimiter) {
           // From the delimiter left open to the one that does not close it.
-          return MacroError(std::string("mismatched closing delimiter: `") + close + "`", frames_.back().open_span,
+          return MacroError(String("mismatched closing delimiter: `") + close + "`", frames_.back().open_span,
                             span(t.start, t.end));
         }
         SourceRange close_range = positions_.range(t.start, t.end);
-        Frame frame = std::move(frames_.back());
+        Frame frame = rillo::move(frames_.back());
         frames_.pop_back();
         SourceRange whole{frame.open_range.line, frame.open_range.column, close_range.end_line, close_range.end_column};
         Span whole_span = make_span(whole);
-        out().push_back(Group(frame.delimiter, std::move(frame.stream), whole_span, frame.open_span,
+        out().push_back(Group(frame.delimiter, rillo::move(frame.stream), whole_span, frame.open_span,
                               make_span(close_range)));
         break;
       }
       case RawKind::Whitespace:
         break;
     }
-    return std::nullopt;
+    return NONE;
   }
 };
 
 // Where rustc reports text that is not UTF-8: the line and column of the
 // first bad byte.
-MacroError invalid_utf8(std::string_view source, std::size_t offset, SourceMap* map, Span fixed) {
+MacroError invalid_utf8(Str source, size_t offset, SourceMap* map, Span fixed) {
   PositionTracker positions(source);
   SourceRange range = positions.range(offset, offset);
   range.end_column += 1;
@@ -175,13 +175,13 @@ MacroError invalid_utf8(std::string_view source, std::size_t offset, SourceMap* 
   return MacroError::at(span, "invalid utf-8 in source text");
 }
 
-Result<TokenStream> lex_text(std::string_view source, SourceMap* map, Span fixed) {
+Result<TokenStream> lex_text(Str source, SourceMap* map, Span fixed) {
   if (auto bad = utf8::first_invalid(source)) return invalid_utf8(source, *bad, map, fixed);
   // As rustc reads a source file: no byte order mark, `\r\n` as `\n`.
   if (source.substr(0, 3) == "\xef\xbb\xbf") source.remove_prefix(3);
-  std::string text;
+  String text;
   text.reserve(source.size());
-  for (std::size_t i = 0; i < source.size(); ++i) {
+  for (size_t i = 0; i < source.size(); ++i) {
     if (source[i] == '\r' && i + 1 < source.size() && source[i + 1] == '\n') continue;
     text += source[i];
   }
@@ -190,8 +190,8 @@ Result<TokenStream> lex_text(std::string_view source, SourceMap* map, Span fixed
 
 }  // namespace
 
-Result<TokenStream> lex(std::string_view source, SourceMap& map) { return lex_text(source, &map, Span::call_site()); }
+Result<TokenStream> lex(Str source, SourceMap& map) { return lex_text(source, &map, Span::call_site()); }
 
-Result<TokenStream> lex_at(std::string_view source, Span span) { return lex_text(source, nullptr, span); }
+Result<TokenStream> lex_at(Str source, Span span) { return lex_text(source, nullptr, span); }
 
 }  // namespace rillo

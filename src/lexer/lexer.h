@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "base/str.h"
 
 #include "diag/result.h"
 #include "lexer/source_map.h"
@@ -12,10 +12,10 @@ namespace rillo {
 // same text; every token and delimiter gets a span registered in `map`. Doc
 // comments become `#[doc = "…"]` / `#![doc = "…"]`. Bad input gives one error
 // whose span is registered in `map` at the offending position.
-Result<TokenStream> lex(std::string_view source, SourceMap& map);
+Result<TokenStream> lex(Str source, SourceMap& map);
 
 // The same tokens with every span (delimiters included) set to `span`; an
 // error is reported at `span`.
-Result<TokenStream> lex_at(std::string_view source, Span span);
+Result<TokenStream> lex_at(Str source, Span span);
 
 }  // namespace rillo

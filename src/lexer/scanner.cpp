@@ -1,6 +1,6 @@
 #include "lexer/scanner.h"
 
-#include <string>
+#include "base/string.h"
 
 #include "lexer/escape.h"
 #include "text/hex.h"
@@ -38,7 +38,7 @@ using hex::is_hex_digit;
 // character under the cursor, `bump()` takes it.
 class TokenScanner {
  public:
-  TokenScanner(std::string_view text, std::size_t pos) : text_(text), start_(pos), pos_(pos) {}
+  TokenScanner(Str text, size_t pos) : text_(text), start_(pos), pos_(pos) {}
 
   Scanned run() {
     char32_t c = bump();
@@ -77,34 +77,34 @@ class TokenScanner {
     } else if (c >= 0x80 && unicode::is_emoji(c)) {
       invalid_ident();
     } else {
-      std::string message = "unknown start of token: ";
+      String message = "unknown start of token: ";
       if (c >= 0x20 && c < 0x7f) {
         message += static_cast<char>(c);
       } else {
         hex::append_unicode_escape(message, c);
       }
-      fail(std::move(message), start_, pos_);
+      fail(rillo::move(message), start_, pos_);
     }
     t.end = pos_;
-    return std::move(result_);
+    return rillo::move(result_);
   }
 
  private:
-  std::string_view text_;
-  std::size_t start_;
-  std::size_t pos_;
+  Str text_;
+  size_t start_;
+  size_t pos_;
   Scanned result_;
 
   bool at_end() const { return pos_ >= text_.size(); }
   char32_t first() const { return utf8::decode(text_, pos_).ch; }
   char32_t second() const {
-    std::size_t n = utf8::decode(text_, pos_).length;
+    size_t n = utf8::decode(text_, pos_).length;
     return n == 0 ? 0 : utf8::decode(text_, pos_ + n).ch;
   }
   char32_t third() const {
-    std::size_t n = utf8::decode(text_, pos_).length;
+    size_t n = utf8::decode(text_, pos_).length;
     if (n == 0) return 0;
-    std::size_t m = utf8::decode(text_, pos_ + n).length;
+    size_t m = utf8::decode(text_, pos_ + n).length;
     return m == 0 ? 0 : utf8::decode(text_, pos_ + n + m).ch;
   }
   char32_t bump() {
@@ -113,8 +113,8 @@ class TokenScanner {
     return d.ch;
   }
 
-  void fail(std::string message, std::size_t start, std::size_t end) {
-    if (!result_.failure) result_.failure = LexFailure{std::move(message), start, end};
+  void fail(String message, size_t start, size_t end) {
+    if (!result_.failure) result_.failure = LexFailure{rillo::move(message), start, end};
   }
 
   void eat_identifier_rest_after_start() {
@@ -131,8 +131,8 @@ class TokenScanner {
     bump();
     bool doc = first() == '!' || (first() == '/' && second() != '/');
     t.inner = first() == '!';
-    std::size_t end = text_.find('\n', pos_);
-    pos_ = end == std::string_view::npos ? text_.size() : end;
+    size_t end = text_.find('\n', pos_);
+    pos_ = end == Str::npos ? text_.size() : end;
     t.kind = doc ? RawKind::DocComment : RawKind::Whitespace;
     if (doc) set_doc_content(start_ + 3, pos_);
   }
@@ -142,7 +142,7 @@ class TokenScanner {
     bump();
     bool doc = first() == '!' || (first() == '*' && second() != '*' && second() != '/');
     t.inner = first() == '!';
-    std::size_t depth = 1;
+    size_t depth = 1;
     while (!at_end()) {
       char c = text_[pos_++];
       if (c == '/' && pos_ < text_.size() && text_[pos_] == '*') {
@@ -161,12 +161,12 @@ class TokenScanner {
     if (doc) set_doc_content(start_ + 3, pos_ - 2);
   }
 
-  void set_doc_content(std::size_t from, std::size_t to) {
+  void set_doc_content(size_t from, size_t to) {
     RawToken& t = result_.token;
     t.content_start = from;
     t.content_end = to;
-    std::size_t cr = text_.substr(from, to - from).find('\r');
-    if (cr != std::string_view::npos) fail("bare CR not allowed in doc-comment", from + cr, from + cr + 1);
+    size_t cr = text_.substr(from, to - from).find('\r');
+    if (cr != Str::npos) fail("bare CR not allowed in doc-comment", from + cr, from + cr + 1);
   }
 
   void ident_or_unknown_prefix() {
@@ -175,7 +175,7 @@ class TokenScanner {
     t.kind = RawKind::Ident;
     char32_t next = first();
     if (!at_end() && (next == '#' || next == '"' || next == '\'')) {
-      fail("prefix `" + std::string(text_.substr(start_, pos_ - start_)) + "` is unknown", start_, pos_);
+      fail("prefix `" + String(text_.substr(start_, pos_ - start_)) + "` is unknown", start_, pos_);
     } else if (next >= 0x80 && unicode::is_emoji(next)) {
       invalid_ident();
     }
@@ -189,13 +189,13 @@ class TokenScanner {
       bump();
     }
     result_.token.kind = RawKind::Ident;
-    fail("identifiers cannot contain emoji: `" + std::string(text_.substr(start_, pos_ - start_)) + "`", start_, pos_);
+    fail("identifiers cannot contain emoji: `" + String(text_.substr(start_, pos_ - start_)) + "`", start_, pos_);
   }
 
-  void check_raw_name(std::size_t name_start, const char* what) {
-    std::string_view name = text_.substr(name_start, pos_ - name_start);
+  void check_raw_name(size_t name_start, const char* what) {
+    Str name = text_.substr(name_start, pos_ - name_start);
     if (keyword_roles(name) & keyword::NOT_RAW) {
-      fail("`" + std::string(name) + "` cannot be a raw " + what, start_, pos_);
+      fail("`" + String(name) + "` cannot be a raw " + what, start_, pos_);
     }
   }
 
@@ -215,13 +215,13 @@ class TokenScanner {
   }
 
   // A `"…"` literal whose opening quote ends at `prefix` bytes into the token.
-  void quoted_string(QuoteKind kind, std::size_t prefix) {
+  void quoted_string(QuoteKind kind, size_t prefix) {
     RawToken& t = result_.token;
     t.kind = RawKind::Literal;
     while (!at_end()) {
       char c = text_[pos_++];
       if (c == '"') {
-        std::size_t content = start_ + prefix;
+        size_t content = start_ + prefix;
         if (auto failure = check_quoted(kind, text_.substr(content, pos_ - 1 - content), content)) {
           fail(failure->message, failure->start, failure->end);
         }
@@ -237,7 +237,7 @@ class TokenScanner {
   }
 
   // A `'…'` literal; the opening quote ends at `prefix` bytes into the token.
-  void quoted_char(QuoteKind kind, std::size_t prefix) {
+  void quoted_char(QuoteKind kind, size_t prefix) {
     RawToken& t = result_.token;
     t.kind = RawKind::Literal;
     bool terminated = false;
@@ -263,7 +263,7 @@ class TokenScanner {
            start_ + prefix);
       return;
     }
-    std::size_t content = start_ + prefix;
+    size_t content = start_ + prefix;
     if (auto failure = check_quoted(kind, text_.substr(content, pos_ - 1 - content), content)) {
       fail(failure->message, failure->start, failure->end);
     }
@@ -274,26 +274,26 @@ class TokenScanner {
   void raw_string(QuoteKind kind) {
     RawToken& t = result_.token;
     t.kind = RawKind::Literal;
-    std::size_t hashes = 0;
+    size_t hashes = 0;
     while (first() == '#') {
       bump();
       ++hashes;
     }
-    std::size_t content = pos_ + 1;
+    size_t content = pos_ + 1;
     if (at_end() || first() != '"') {
       fail("found invalid character; only `#` is allowed in raw string delimitation", start_, pos_);
       return;
     }
     bump();
     while (true) {
-      std::size_t quote = text_.find('"', pos_);
-      if (quote == std::string_view::npos) {
+      size_t quote = text_.find('"', pos_);
+      if (quote == Str::npos) {
         pos_ = text_.size();
         fail("unterminated raw string", start_, content);
         return;
       }
       pos_ = quote + 1;
-      std::size_t closing = 0;
+      size_t closing = 0;
       while (closing < hashes && pos_ < text_.size() && text_[pos_] == '#') {
         ++pos_;
         ++closing;
@@ -334,7 +334,7 @@ class TokenScanner {
       // `'ab'`: a char literal of more than one character.
       bump();
       t.kind = RawKind::Literal;
-      std::size_t content = start_ + 1;
+      size_t content = start_ + 1;
       if (auto failure = check_quoted(QuoteKind::Char, text_.substr(content, pos_ - 1 - content), content)) {
         fail(failure->message, failure->start, failure->end);
       }
@@ -344,7 +344,7 @@ class TokenScanner {
     if (starts_with_number) {
       fail("lifetimes cannot start with a number", start_, pos_);
     } else if (first() == '#' && !at_end()) {
-      fail("prefix `" + std::string(text_.substr(start_, pos_ - start_)) + "` is unknown", start_, pos_);
+      fail("prefix `" + String(text_.substr(start_, pos_ - start_)) + "` is unknown", start_, pos_);
     }
   }
 
@@ -392,7 +392,7 @@ class TokenScanner {
     } else {
       eat_digits(false);
     }
-    std::size_t digits_end = pos_;
+    size_t digits_end = pos_;
     bool is_float = false;
     bool empty_exponent = false;
     char32_t c = first();
@@ -415,13 +415,13 @@ class TokenScanner {
     if (empty_exponent) {
       fail("expected at least one digit in exponent", start_, pos_);
     } else if (is_float && base != 10) {
-      fail(std::string(base == 2 ? "binary" : base == 8 ? "octal" : "hexadecimal") + " float literal is not supported",
+      fail(String(base == 2 ? "binary" : base == 8 ? "octal" : "hexadecimal") + " float literal is not supported",
            start_, pos_);
     } else if (base == 2 || base == 8) {
-      for (std::size_t i = start_ + 2; i < digits_end; ++i) {
+      for (size_t i = start_ + 2; i < digits_end; ++i) {
         char d = text_[i];
         if (d != '_' && d - '0' >= base) {
-          fail("invalid digit for a base " + std::to_string(base) + " literal", i, i + 1);
+          fail("invalid digit for a base " + to_string(base) + " literal", i, i + 1);
           break;
         }
       }
@@ -431,13 +431,13 @@ class TokenScanner {
 
 }  // namespace
 
-Scanned scan_token(std::string_view text, std::size_t pos) { return TokenScanner(text, pos).run(); }
+Scanned scan_token(Str text, size_t pos) { return TokenScanner(text, pos).run(); }
 
-std::size_t shebang_length(std::string_view text) {
+size_t shebang_length(Str text) {
   if (text.substr(0, 2) != "#!") return 0;
   // `#![attr]` is Rust: the first token after `#!` other than whitespace and
   // plain comments decides.
-  std::size_t pos = 2;
+  size_t pos = 2;
   while (pos < text.size()) {
     Scanned scanned = scan_token(text, pos);
     if (scanned.failure || scanned.token.kind != RawKind::Whitespace) {
@@ -446,8 +446,8 @@ std::size_t shebang_length(std::string_view text) {
     }
     pos = scanned.token.end;
   }
-  std::size_t end = text.find('\n');
-  return end == std::string_view::npos ? text.size() : end;
+  size_t end = text.find('\n');
+  return end == Str::npos ? text.size() : end;
 }
 
 }  // namespace rillo::lexer

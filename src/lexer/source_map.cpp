@@ -4,11 +4,11 @@ namespace rillo {
 
 Span SourceMap::add(SourceRange range) {
   ranges_.push_back(range);
-  return Span::from_handle(static_cast<std::uint32_t>(ranges_.size()));
+  return Span::from_handle(static_cast<uint32_t>(ranges_.size()));
 }
 
 const SourceRange* SourceMap::find(Span span) const {
-  std::uint32_t handle = span.handle();
+  uint32_t handle = span.handle();
   if (handle == 0 || handle > ranges_.size()) return nullptr;
   return &ranges_[handle - 1];
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
+#include "base/platform.h"
+#include "base/vec.h"
 
 #include "tokens/span.h"
 
@@ -10,10 +10,10 @@ namespace rillo {
 // A region of source text: 1-based line and column (in characters), the end
 // exclusive, as rustc's JSON diagnostics give them.
 struct SourceRange {
-  std::uint32_t line = 0;
-  std::uint32_t column = 0;
-  std::uint32_t end_line = 0;
-  std::uint32_t end_column = 0;
+  uint32_t line = 0;
+  uint32_t column = 0;
+  uint32_t end_line = 0;
+  uint32_t end_column = 0;
 
   friend bool operator==(const SourceRange&, const SourceRange&) = default;
 };
@@ -25,10 +25,10 @@ class SourceMap {
   Span add(SourceRange range);
   // The range of a span made by add(), or null (the call site, a foreign span).
   const SourceRange* find(Span span) const;
-  std::size_t size() const { return ranges_.size(); }
+  size_t size() const { return ranges_.size(); }
 
  private:
-  std::vector<SourceRange> ranges_;  // handle h is ranges_[h - 1]
+  Vec<SourceRange> ranges_;  // handle h is ranges_[h - 1]
 };
 
 }  // namespace rillo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tokens/token_stream.h"
+#include "diag/macro_panic.h"
 
 // The entry functions of the macro table.
 namespace rillo::entries {
@@ -14,7 +14,7 @@ TokenStream main_fail(TokenStream args, TokenStream item);
 TokenStream test_fail(TokenStream args, TokenStream item);
 
 // The helpers of `select!`: declare_output_enum and clean_pattern_macro.
-TokenStream select_priv_declare_output_enum(TokenStream input);
-TokenStream select_priv_clean_pattern(TokenStream input);
+Expansion select_priv_declare_output_enum(TokenStream input);
+Expansion select_priv_clean_pattern(TokenStream input);
 
 }  // namespace rillo::entries

@@ -5,16 +5,16 @@
 // has only the current-thread runtime.
 namespace rillo::entries {
 
-TokenStream main(TokenStream args, TokenStream item) { return entry::main(std::move(args), std::move(item), true); }
+TokenStream main(TokenStream args, TokenStream item) { return entry::main(rillo::move(args), rillo::move(item), true); }
 
 TokenStream main_rt(TokenStream args, TokenStream item) {
-  return entry::main(std::move(args), std::move(item), false);
+  return entry::main(rillo::move(args), rillo::move(item), false);
 }
 
-TokenStream test(TokenStream args, TokenStream item) { return entry::test(std::move(args), std::move(item), true); }
+TokenStream test(TokenStream args, TokenStream item) { return entry::test(rillo::move(args), rillo::move(item), true); }
 
 TokenStream test_rt(TokenStream args, TokenStream item) {
-  return entry::test(std::move(args), std::move(item), false);
+  return entry::test(rillo::move(args), rillo::move(item), false);
 }
 
 }  // namespace rillo::entries

@@ -1,26 +1,26 @@
 #include "lib/macro_table.h"
 
-#include <array>
+#include "base/array.h"
 
 #include "lib/entries.h"
 
 namespace rillo {
 namespace {
 
-constexpr MacroDecl attribute(std::string_view name, AttributeEntry entry, bool foreign_body = false) {
+constexpr MacroDecl attribute(Str name, AttributeEntry entry, bool foreign_body = false) {
   return {MacroKind::AttributeMacro, name, entry, nullptr, foreign_body};
 }
 
-constexpr MacroDecl function_like(std::string_view name, FunctionLikeEntry entry) {
+constexpr MacroDecl function_like(Str name, FunctionLikeEntry entry) {
   return {MacroKind::FunctionLikeMacro, name, nullptr, entry, false};
 }
 
 // The entry attributes read a function body's top-level trees only.
-constexpr MacroDecl entry_attribute(std::string_view name, AttributeEntry entry) {
+constexpr MacroDecl entry_attribute(Str name, AttributeEntry entry) {
   return attribute(name, entry, true);
 }
 
-constexpr std::array TABLE{
+constexpr Array TABLE{
     entry_attribute("main", entries::main),
     entry_attribute("main_rt", entries::main_rt),
     entry_attribute("test", entries::test),
@@ -33,9 +33,9 @@ constexpr std::array TABLE{
 
 }  // namespace
 
-std::span<const MacroDecl> macro_table() { return TABLE; }
+Slice<MacroDecl> macro_table() { return TABLE; }
 
-const MacroDecl* find_macro(std::string_view name) {
+const MacroDecl* find_macro(Str name) {
   for (const MacroDecl& decl : TABLE) {
     if (decl.name == name) return &decl;
   }

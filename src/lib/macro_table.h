@@ -1,24 +1,25 @@
 #pragma once
 
-#include <cstdint>
-#include <span>
-#include <string_view>
+#include "base/platform.h"
+#include "base/slice.h"
+#include "base/str.h"
 
-#include "tokens/token_stream.h"
+#include "diag/macro_panic.h"
 
 namespace rillo {
 
 // Numbered as the compiler's procedural-macro interface numbers them.
-enum class MacroKind : std::uint8_t { DeriveMacro = 0, AttributeMacro = 1, FunctionLikeMacro = 2 };
+enum class MacroKind : uint8_t { DeriveMacro = 0, AttributeMacro = 1, FunctionLikeMacro = 2 };
 
 using AttributeEntry = TokenStream (*)(TokenStream args, TokenStream item);
-using FunctionLikeEntry = TokenStream (*)(TokenStream input);
+// A function-like macro may panic (diag/macro_panic.h).
+using FunctionLikeEntry = Expansion (*)(TokenStream input);
 
 // One macro the library offers: its kind, the name it is invoked by, and its
 // entry function (the one that matches the kind; the other is null).
 struct MacroDecl {
   MacroKind kind;
-  std::string_view name;
+  Str name;
   AttributeEntry attribute;
   FunctionLikeEntry function_like;
   // True when the item may arrive with the groups directly inside its
@@ -28,9 +29,9 @@ struct MacroDecl {
 };
 
 // The declared macros, in declaration order.
-std::span<const MacroDecl> macro_table();
+Slice<MacroDecl> macro_table();
 
 // The declaration named `name`, or null.
-const MacroDecl* find_macro(std::string_view name);
+const MacroDecl* find_macro(Str name);
 
 }  // namespace rillo

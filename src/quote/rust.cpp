@@ -1,14 +1,13 @@
 #include "quote/rust.h"
 
-#include <bit>
-#include <string>
-#include <type_traits>
+#include "base/string.h"
+#include "base/utility.h"
 
 namespace rillo::quote {
 
 bool Fill::move_into_empty(TokenStream& out, bool last_use) {
   if (kind_ != Kind::Stream || movable_ == nullptr || !last_use) return false;
-  out = std::move(*static_cast<TokenStream*>(movable_));
+  out = rillo::move(*static_cast<TokenStream*>(movable_));
   return true;
 }
 
@@ -17,15 +16,15 @@ namespace {
 // Moves from `movable` when it is given, else copies `source`.
 template <class T>
 void add(TokenStream& out, const void* source, void* movable) {
-  if constexpr (std::is_same_v<T, TokenStream>) {
+  if constexpr (IS_SAME<T, TokenStream>) {
     if (movable != nullptr) {
-      out.append(std::move(*static_cast<T*>(movable)));
+      out.append(rillo::move(*static_cast<T*>(movable)));
     } else {
       out.append(*static_cast<const T*>(source));
     }
   } else {
     if (movable != nullptr) {
-      out.push_back(std::move(*static_cast<T*>(movable)));
+      out.push_back(rillo::move(*static_cast<T*>(movable)));
     } else {
       out.push_back(*static_cast<const T*>(source));
     }
@@ -51,16 +50,16 @@ using rust_text::OpKind;
 
 class Renderer {
  public:
-  Renderer(std::span<const Op> ops, const char* text, Span span, std::span<Fill> fills)
+  Renderer(Slice<Op> ops, const char* text, Span span, MutSlice<Fill> fills)
       : ops_(ops), text_(text), span_(span), fills_(fills) {}
 
   // The trees of group or root `at`, appended to `out`; with `reserve`,
   // `out` gets room for them and `room` more.
-  void contents(std::size_t at, TokenStream& out, bool reserve, std::size_t room = 0) {
+  void contents(size_t at, TokenStream& out, bool reserve, size_t room = 0) {
     const Op& group = ops_[at];
-    std::size_t k = at + 1;
+    size_t k = at + 1;
     if (reserve) {
-      const std::size_t trees = group.trees + filled(group.holes) + room;
+      const size_t trees = group.trees + filled(group.holes) + room;
       // A stream that comes first and is moved lends its storage.
       if (k < group.end && ops_[k].kind == OpKind::Hole && fills_[ops_[k].detail].move_into_empty(out, ops_[k].last_use)) {
         ++k;
@@ -71,13 +70,13 @@ class Renderer {
       const Op& op = ops_[k];
       switch (op.kind) {
         case OpKind::Ident:
-          out.push_back(Ident{std::string(text_ + op.begin, op.length), false, span_});
+          out.push_back(Ident{String(text_ + op.begin, op.length), false, span_});
           break;
         case OpKind::Punct:
           out.push_back(Punct{op.ch, static_cast<Spacing>(op.detail), span_});
           break;
         case OpKind::Literal:
-          out.push_back(Literal{std::string(text_ + op.begin, op.length), span_});
+          out.push_back(Literal{String(text_ + op.begin, op.length), span_});
           break;
         case OpKind::Hole:
           fills_[op.detail].splice(out, op.last_use);
@@ -85,7 +84,7 @@ class Renderer {
         case OpKind::Group: {
           TokenStream inner;
           contents(k, inner, true);
-          out.push_back(Group(static_cast<Delimiter>(op.detail), std::move(inner), span_));
+          out.push_back(Group(static_cast<Delimiter>(op.detail), rillo::move(inner), span_));
           k = op.end;
           continue;
         }
@@ -98,22 +97,22 @@ class Renderer {
 
  private:
   // The trees that the holes of `mask` bring.
-  std::size_t filled(std::uint32_t mask) const {
-    std::size_t trees = 0;
-    for (; mask != 0; mask &= mask - 1) trees += fills_[static_cast<std::size_t>(std::countr_zero(mask))].size();
+  size_t filled(uint32_t mask) const {
+    size_t trees = 0;
+    for (; mask != 0; mask &= mask - 1) trees += fills_[static_cast<size_t>(__builtin_ctz(mask))].size();
     return trees;
   }
 
-  std::span<const Op> ops_;
+  Slice<Op> ops_;
   const char* text_;
   Span span_;
-  std::span<Fill> fills_;
+  MutSlice<Fill> fills_;
 };
 
 }  // namespace
 
-void render(std::span<const Op> ops, const char* text, Span span, std::span<Fill> fills, TokenStream& out,
-            bool reserve, std::size_t room) {
+void render(Slice<Op> ops, const char* text, Span span, MutSlice<Fill> fills, TokenStream& out,
+            bool reserve, size_t room) {
   Renderer(ops, text, span, fills).contents(0, out, reserve, room);
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <span>
-#include <utility>
+#include "base/array.h"
+#include "base/platform.h"
+#include "base/slice.h"
+#include "base/utility.h"
 
 #include "quote/rust_text.h"
 #include "tokens/token_stream.h"
@@ -38,13 +38,13 @@ class Fill {
   Fill(const Group& tree) : kind_(Kind::Group), source_(&tree) {}
   Fill(Group&& tree) : kind_(Kind::Group), source_(&tree), movable_(&tree) {}
 
-  std::size_t size() const { return kind_ == Kind::Stream ? static_cast<const TokenStream*>(source_)->size() : 1; }
+  size_t size() const { return kind_ == Kind::Stream ? static_cast<const TokenStream*>(source_)->size() : 1; }
   void splice(TokenStream& out, bool last_use);
   // For a stream to be moved, `out` (empty) takes it over whole.
   bool move_into_empty(TokenStream& out, bool last_use);
 
  private:
-  enum class Kind : std::uint8_t { Stream, Ident, Literal, Group };
+  enum class Kind : uint8_t { Stream, Ident, Literal, Group };
   Kind kind_;
   const void* source_;
   void* movable_ = nullptr;  // `source_` when it may be moved from
@@ -52,32 +52,32 @@ class Fill {
 
 // Appends the trees of `ops` (see rust_text.h) to `out`. `reserve`: `out` is
 // empty and gets room for exactly its trees and `room` more.
-void render(std::span<const rust_text::Op> ops, const char* text, Span span, std::span<Fill> fills,
-            TokenStream& out, bool reserve, std::size_t room = 0);
+void render(Slice<rust_text::Op> ops, const char* text, Span span, MutSlice<Fill> fills,
+            TokenStream& out, bool reserve, size_t room = 0);
 
 template <rust_text::Text T>
 class Rust {
   static constexpr auto OPS = rust_text::compile<T>();
-  static constexpr std::size_t HOLES = rust_text::parse(T.view()).holes;
+  static constexpr size_t HOLES = rust_text::parse(T.view()).holes;
 
  public:
   // The text's trees at `span`, each hole filled with its argument.
   template <class... Args>
   TokenStream tokens(Span span, Args&&... args) const {
-    return tokens_with_room(0, span, std::forward<Args>(args)...);
+    return tokens_with_room(0, span, rillo::forward<Args>(args)...);
   }
 
   // The same, with room for `room` more trees that the caller appends.
   template <class... Args>
-  TokenStream tokens_with_room(std::size_t room, Span span, Args&&... args) const {
+  TokenStream tokens_with_room(size_t room, Span span, Args&&... args) const {
     TokenStream out;
-    render_to(out, span, true, room, std::forward<Args>(args)...);
+    render_to(out, span, true, room, rillo::forward<Args>(args)...);
     return out;
   }
 
   // How many trees the text has at its top level, for a text with no hole
   // there.
-  static constexpr std::size_t size() {
+  static constexpr size_t size() {
     static_assert(OPS[0].holes == 0, "quote::Rust: size() of a text with a hole at its top level");
     return OPS[0].trees;
   }
@@ -85,14 +85,14 @@ class Rust {
   // The same, appended to `out`.
   template <class... Args>
   void append_to(TokenStream& out, Span span, Args&&... args) const {
-    render_to(out, span, false, 0, std::forward<Args>(args)...);
+    render_to(out, span, false, 0, rillo::forward<Args>(args)...);
   }
 
  private:
   template <class... Args>
-  static void render_to(TokenStream& out, Span span, bool reserve, std::size_t room, Args&&... args) {
+  static void render_to(TokenStream& out, Span span, bool reserve, size_t room, Args&&... args) {
     static_assert(sizeof...(Args) == HOLES, "quote::Rust: one argument per hole");
-    std::array<Fill, sizeof...(Args)> fills{Fill(std::forward<Args>(args))...};
+    Array<Fill, sizeof...(Args)> fills{Fill(rillo::forward<Args>(args))...};
     render(OPS, T.chars, span, fills, out, reserve, room);
   }
 };

@@ -1,6 +1,6 @@
 #include "select/clean_pattern.h"
 
-#include <string>
+#include "base/string.h"
 
 #include "syntax/cursor.h"
 #include "syntax/pattern.h"
@@ -65,7 +65,7 @@ TokenStream clean_pattern_macro(TokenStream input) {
     // rather than an error about binding modes that the user did not cause.
     if (pattern.error().message() == syntax::NESTING_MESSAGE && holds_binding_mode(buffer)) {
       return MacroError::at(pattern.error().start(),
-                            "this pattern is nested more than " + std::to_string(syntax::MAX_NESTING) +
+                            "this pattern is nested more than " + to_string(syntax::MAX_NESTING) +
                                 " levels deep, too deep for `select!` to remove its `ref` and `mut`")
           .as_compile_error();
     }

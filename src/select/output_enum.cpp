@@ -1,7 +1,7 @@
 #include "select/output_enum.h"
 
-#include <string>
-#include <string_view>
+#include "base/string.h"
+#include "base/str.h"
 
 #include "diag/macro_panic.h"
 #include "quote/rust.h"
@@ -17,7 +17,7 @@ constexpr quote::Rust<R"(
 )"> ITEMS;
 constexpr quote::Rust<"$name($name),"> VARIANT;
 
-std::string_view mask_type(std::size_t branches) {
+Str mask_type(size_t branches) {
   if (branches <= 8) return "u8";
   if (branches <= 16) return "u16";
   if (branches <= 32) return "u32";
@@ -26,25 +26,25 @@ std::string_view mask_type(std::size_t branches) {
 
 }  // namespace
 
-TokenStream declare_output_enum(TokenStream input) {
+Expansion declare_output_enum(TokenStream input) {
   const Group* group = input.empty() ? nullptr : input.front().group();
-  if (group == nullptr) throw MacroPanic("unexpected macro input");
-  const std::size_t branches = group->stream().size();
-  if (branches > 64) throw MacroPanic("up to 64 branches supported");
+  if (group == nullptr) return macro_panic("unexpected macro input");
+  const size_t branches = group->stream().size();
+  if (branches > 64) return macro_panic("up to 64 branches supported");
 
   // `_0, _1, …` and `_0(_0), _1(_1), …`
   TokenStream params;
   TokenStream variants;
   params.reserve(branches * 2);
   variants.reserve(branches * 3 + 2);  // the braces take it over and add `Disabled,`
-  for (std::size_t i = 0; i < branches; ++i) {
-    Ident name{"_" + std::to_string(i), false, CALL_SITE};
+  for (size_t i = 0; i < branches; ++i) {
+    Ident name{"_" + to_string(i), false, CALL_SITE};
     if (i != 0) params.push_back(Punct{',', Spacing::Alone, CALL_SITE});
     params.push_back(name);
-    VARIANT.append_to(variants, CALL_SITE, std::move(name));
+    VARIANT.append_to(variants, CALL_SITE, rillo::move(name));
   }
-  return ITEMS.tokens(CALL_SITE, std::move(params), std::move(variants),
-                      Ident{std::string(mask_type(branches)), false, CALL_SITE});
+  return ITEMS.tokens(CALL_SITE, rillo::move(params), rillo::move(variants),
+                      Ident{String(mask_type(branches)), false, CALL_SITE});
 }
 
 }  // namespace rillo::select

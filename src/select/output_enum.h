@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tokens/token_stream.h"
+#include "diag/macro_panic.h"
 
 namespace rillo::select {
 
@@ -9,8 +9,8 @@ namespace rillo::select {
 // Returns, at the call site,
 //   pub(super) enum Out<_0, …> { _0(_0), …, Disabled, }
 //   pub(super) type Mask = u8;   // u8/u16/u32/u64: the narrowest that fits
-// Throws MacroPanic "unexpected macro input" when the input is empty or starts
-// with anything but a group, and "up to 64 branches supported" past 64.
-TokenStream declare_output_enum(TokenStream input);
+// Panics with "unexpected macro input" when the input is empty or starts with
+// anything but a group, and "up to 64 branches supported" past 64.
+Expansion declare_output_enum(TokenStream input);
 
 }  // namespace rillo::select

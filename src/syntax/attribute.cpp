@@ -6,8 +6,8 @@ Attribute::Attribute(Attribute&& other) noexcept = default;
 Attribute& Attribute::operator=(Attribute&& other) noexcept = default;
 Attribute::~Attribute() = default;
 
-Attribute::Attribute(Punct pound, std::optional<Punct> bang, Group brackets, Meta meta, bool is_unsafe)
-    : pound_(pound), bang_(bang), brackets_(std::move(brackets)), meta_(std::move(meta)), is_unsafe_(is_unsafe) {}
+Attribute::Attribute(Punct pound, Option<Punct> bang, Group brackets, Meta meta, bool is_unsafe)
+    : pound_(pound), bang_(bang), brackets_(rillo::move(brackets)), meta_(rillo::move(meta)), is_unsafe_(is_unsafe) {}
 
 void Attribute::set_outer() {
   bang_.reset();
@@ -34,7 +34,7 @@ Result<Attribute> parse_attribute(Cursor& cursor, AttrStyle style) {
   Cursor c = cursor;
   if (!c.at_punct('#')) return c.error("expected `#`");
   Punct pound = *c.eat_punct('#');
-  std::optional<Punct> bang;
+  Option<Punct> bang;
   if (style == AttrStyle::Inner) {
     bang = c.eat_punct('!');
     if (!bang) return c.error("expected `!`");
@@ -55,17 +55,17 @@ Result<Attribute> parse_attribute(Cursor& cursor, AttrStyle style) {
   RILLO_TRY_ASSIGN(Meta meta, parse_attribute_meta(body));
   RILLO_TRY(expect_end(body));
   if (is_unsafe) RILLO_TRY(expect_end(inside));
-  Attribute attribute(pound, bang, *brackets, std::move(meta), is_unsafe);
+  Attribute attribute(pound, bang, *brackets, rillo::move(meta), is_unsafe);
   c.bump();
   cursor = c;
   return attribute;
 }
 
-Result<std::vector<Attribute>> parse_attributes(Cursor& cursor, AttrStyle style) {
-  std::vector<Attribute> attributes;
+Result<Vec<Attribute>> parse_attributes(Cursor& cursor, AttrStyle style) {
+  Vec<Attribute> attributes;
   while (style == AttrStyle::Outer ? at_outer_attribute(cursor) : at_inner_attribute(cursor)) {
     RILLO_TRY_ASSIGN(Attribute attribute, parse_attribute(cursor, style));
-    attributes.push_back(std::move(attribute));
+    attributes.push_back(rillo::move(attribute));
   }
   return attributes;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
-#include <vector>
+#include "base/option.h"
+#include "base/vec.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -10,14 +10,14 @@
 
 namespace rillo::syntax {
 
-enum class AttrStyle : std::uint8_t { Outer, Inner };
+enum class AttrStyle : uint8_t { Outer, Inner };
 
 // `#[…]` or `#![…]`. The bracket group is kept as it was read, so the
 // attribute prints back exactly, delimiter spans included; `meta` is what it
 // holds, read through an `unsafe(…)` wrapper if there is one.
 class Attribute {
  public:
-  Attribute(Punct pound, std::optional<Punct> bang, Group brackets, Meta meta, bool is_unsafe);
+  Attribute(Punct pound, Option<Punct> bang, Group brackets, Meta meta, bool is_unsafe);
   // Moves and destruction defined once in attribute.cpp, as Path's are.
   Attribute(const Attribute& other) = default;
   Attribute(Attribute&& other) noexcept;
@@ -41,7 +41,7 @@ class Attribute {
 
  private:
   Punct pound_;
-  std::optional<Punct> bang_;
+  Option<Punct> bang_;
   Group brackets_;
   Meta meta_;
   bool is_unsafe_;
@@ -56,6 +56,6 @@ bool at_inner_attribute(const Cursor& cursor);
 Result<Attribute> parse_attribute(Cursor& cursor, AttrStyle style);
 
 // Every attribute of the style that follows, in order.
-Result<std::vector<Attribute>> parse_attributes(Cursor& cursor, AttrStyle style);
+Result<Vec<Attribute>> parse_attributes(Cursor& cursor, AttrStyle style);
 
 }  // namespace rillo::syntax

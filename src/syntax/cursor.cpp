@@ -8,22 +8,22 @@ TokenBuffer::TokenBuffer(const TokenStream& stream) {
   TreeWalk walk(stream);
   while (TreeWalk::Step step = walk.next()) {
     if (step.tree == nullptr) {
-      auto end = static_cast<std::uint32_t>(entries_.size());
+      auto end = static_cast<uint32_t>(entries_.size());
       entries_.push_back({nullptr, end});
       if (step.left != nullptr) entries_[step.mark].end = end;  // the group's own entry
       continue;
     }
-    auto index = static_cast<std::uint32_t>(entries_.size());
+    auto index = static_cast<uint32_t>(entries_.size());
     entries_.push_back({step.tree, index + 1});
     if (const Group* group = step.tree->group()) walk.enter(*group, index);
   }
 }
 
 Cursor::Cursor(const TokenBuffer& buffer)
-    : Cursor(&buffer.entries(), 0, static_cast<std::uint32_t>(buffer.entries().size() - 1),
+    : Cursor(&buffer.entries(), 0, static_cast<uint32_t>(buffer.entries().size() - 1),
              Span::call_site()) {}
 
-Cursor::Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end, Span end_span)
+Cursor::Cursor(const Vec<TokenBuffer::Entry>* entries, uint32_t pos, uint32_t end, Span end_span)
     : entries_(entries), pos_(pos), end_(end), end_span_(end_span) {
   settle();
 }
@@ -46,9 +46,9 @@ bool Cursor::eof() const { return pos_ >= end_; }
 
 const TokenTree* Cursor::peek() const { return eof() ? nullptr : (*entries_)[pos_].tree; }
 
-const TokenTree* Cursor::peek_nth(std::size_t n) const {
+const TokenTree* Cursor::peek_nth(size_t n) const {
   Cursor copy = *this;
-  for (std::size_t i = 0; i < n && !copy.eof(); ++i) copy.bump();
+  for (size_t i = 0; i < n && !copy.eof(); ++i) copy.bump();
   return copy.peek();
 }
 
@@ -64,9 +64,9 @@ bool Cursor::at_punct(char ch) const {
   return tree != nullptr && is_punct(*tree, ch);
 }
 
-bool Cursor::at_joint_puncts(std::string_view chars) const {
+bool Cursor::at_joint_puncts(Str chars) const {
   Cursor copy = *this;
-  for (std::size_t i = 0; i < chars.size(); ++i) {
+  for (size_t i = 0; i < chars.size(); ++i) {
     const TokenTree* tree = copy.peek();
     const Punct* punct = tree != nullptr ? tree->punct() : nullptr;
     if (punct == nullptr || punct->ch != chars[i]) return false;
@@ -76,7 +76,7 @@ bool Cursor::at_joint_puncts(std::string_view chars) const {
   return true;
 }
 
-bool Cursor::at_keyword(std::string_view word) const {
+bool Cursor::at_keyword(Str word) const {
   const TokenTree* tree = peek();
   return tree != nullptr && is_keyword(*tree, word);
 }
@@ -101,15 +101,15 @@ const Group* Cursor::at_any_group() const {
   return tree != nullptr ? tree->group() : nullptr;
 }
 
-std::optional<Punct> Cursor::eat_punct(char ch) {
-  if (!at_punct(ch)) return std::nullopt;
+Option<Punct> Cursor::eat_punct(char ch) {
+  if (!at_punct(ch)) return NONE;
   Punct punct = *peek()->punct();
   bump();
   return punct;
 }
 
-std::optional<Ident> Cursor::eat_keyword(std::string_view word) {
-  if (!at_keyword(word)) return std::nullopt;
+Option<Ident> Cursor::eat_keyword(Str word) {
+  if (!at_keyword(word)) return NONE;
   Ident ident = *peek()->ident();
   bump();
   return ident;
@@ -135,9 +135,9 @@ Cursor Cursor::enter_invisible() const {
   return Cursor(entries_, pos_, entry.end, entry.tree->group()->span_close());
 }
 
-std::optional<bool> Cursor::invisible_is_type() const {
-  std::uint8_t known = (*entries_)[pos_ - 1].is_type;
-  if (known == TokenBuffer::UNKNOWN) return std::nullopt;
+Option<bool> Cursor::invisible_is_type() const {
+  uint8_t known = (*entries_)[pos_ - 1].is_type;
+  if (known == TokenBuffer::UNKNOWN) return NONE;
   return known == TokenBuffer::YES;
 }
 
@@ -159,9 +159,9 @@ Span Cursor::span() const {
   return tree->span();
 }
 
-MacroError Cursor::error(std::string_view message) const {
-  if (eof()) return MacroError::at(end_span_, "unexpected end of input, " + std::string(message));
-  return MacroError::at(span(), std::string(message));
+MacroError Cursor::error(Str message) const {
+  if (eof()) return MacroError::at(end_span_, "unexpected end of input, " + String(message));
+  return MacroError::at(span(), String(message));
 }
 
 Status expect_end(const Cursor& cursor) {
@@ -170,7 +170,7 @@ Status expect_end(const Cursor& cursor) {
 }
 
 Status check_depth(const Cursor& cursor, int depth) {
-  if (depth > MAX_NESTING) return MacroError::at(cursor.span(), std::string(NESTING_MESSAGE));
+  if (depth > MAX_NESTING) return MacroError::at(cursor.span(), String(NESTING_MESSAGE));
   return ok_status();
 }
 

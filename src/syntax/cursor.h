@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+#include "base/platform.h"
+#include "base/option.h"
+#include "base/string.h"
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "diag/macro_error.h"
 #include "diag/result.h"
@@ -21,7 +21,7 @@ namespace rillo::syntax {
 // rustc and rust-analyzer give an expansion, and 256 levels take at most 1.3.
 // `select!`'s pattern helper answers a pattern past it with a message.
 inline constexpr int MAX_NESTING = 256;
-inline constexpr std::string_view NESTING_MESSAGE = "nesting too deep";
+inline constexpr Str NESTING_MESSAGE = "nesting too deep";
 
 // A flattened view of a stream: one entry per token tree, a group's entry
 // followed by its contents and an end entry. The stream must outlive it and
@@ -33,16 +33,16 @@ class TokenBuffer {
 
   struct Entry {
     const TokenTree* tree;  // null for an end entry
-    std::uint32_t end;      // for a group: the index of its end entry
+    uint32_t end;      // for a group: the index of its end entry
     // For an invisible group, once a parse has asked: whether its contents
     // are exactly one type (see Cursor::invisible_is_type).
-    mutable std::uint8_t is_type = UNKNOWN;
+    mutable uint8_t is_type = UNKNOWN;
   };
-  static constexpr std::uint8_t UNKNOWN = 0, NO = 1, YES = 2;
-  const std::vector<Entry>& entries() const { return entries_; }
+  static constexpr uint8_t UNKNOWN = 0, NO = 1, YES = 2;
+  const Vec<Entry>& entries() const { return entries_; }
 
  private:
-  std::vector<Entry> entries_;
+  Vec<Entry> entries_;
 };
 
 // A position in a TokenBuffer, bounded by the end of the stream or group it
@@ -58,15 +58,15 @@ class Cursor {
   // The next token tree, or null at the end of the scope.
   const TokenTree* peek() const;
   // The tree n places ahead (0 is peek()), or null past the end.
-  const TokenTree* peek_nth(std::size_t n) const;
+  const TokenTree* peek_nth(size_t n) const;
   // Moves past the next tree (a group as a whole).
   void bump();
 
   // Lookahead helpers on the next tree; none of them moves the cursor.
   bool at_punct(char ch) const;
   // `chars` as punctuation, each joint to the next (`::`, `..=`, `->`).
-  bool at_joint_puncts(std::string_view chars) const;
-  bool at_keyword(std::string_view word) const;  // a non-raw identifier
+  bool at_joint_puncts(Str chars) const;
+  bool at_keyword(Str word) const;  // a non-raw identifier
   const Ident* at_ident() const;
   const Literal* at_literal() const;
   const Group* at_group(Delimiter delimiter) const;
@@ -74,8 +74,8 @@ class Cursor {
 
   // The next tree when it is that punctuation character, or that non-raw
   // identifier; the cursor moves past it. Nothing, and no move, otherwise.
-  std::optional<Punct> eat_punct(char ch);
-  std::optional<Ident> eat_keyword(std::string_view word);
+  Option<Punct> eat_punct(char ch);
+  Option<Ident> eat_keyword(Str word);
 
   // A cursor over the contents of the group that is next (which must be one);
   // its end is reported at the group's closing delimiter.
@@ -105,7 +105,7 @@ class Cursor {
   // at_invisible_start(): whether its contents are exactly one type. Kept in
   // the buffer, so that the question is answered once per group however
   // often a parse that guesses comes back to it.
-  std::optional<bool> invisible_is_type() const;
+  Option<bool> invisible_is_type() const;
   void record_invisible_is_type(bool is_type) const;
 
   // The span an error about the next token points at: a token's own span,
@@ -113,18 +113,18 @@ class Cursor {
   Span span() const;
   // An error about the next token: "msg" at it, or at the end
   // "unexpected end of input, msg" at the scope's end span.
-  MacroError error(std::string_view message) const;
+  MacroError error(Str message) const;
 
  private:
-  Cursor(const std::vector<TokenBuffer::Entry>* entries, std::uint32_t pos, std::uint32_t end, Span end_span);
+  Cursor(const Vec<TokenBuffer::Entry>* entries, uint32_t pos, uint32_t end, Span end_span);
   // Steps into invisible groups and out of their ends, so that pos names a
   // real tree or the end of the scope.
   void settle();
-  TokenStream trees_between(std::uint32_t pos, const Cursor& end) const;
+  TokenStream trees_between(uint32_t pos, const Cursor& end) const;
 
-  const std::vector<TokenBuffer::Entry>* entries_;
-  std::uint32_t pos_;
-  std::uint32_t end_;
+  const Vec<TokenBuffer::Entry>* entries_;
+  uint32_t pos_;
+  uint32_t end_;
   Span end_span_;
 };
 

@@ -7,7 +7,7 @@ TokenStream Cursor::tokens_until(const Cursor& end) const {
   // settle() stepped into invisible groups that begin here; take back those
   // that end before `end`, so that they are kept as groups.
   const auto& entries = *entries_;
-  std::uint32_t pos = pos_;
+  uint32_t pos = pos_;
   while (pos > 0 && pos < end.pos_ && entries[pos - 1].tree != nullptr) {
     const Group* group = entries[pos - 1].tree->group();
     if (group == nullptr || group->delimiter() != Delimiter::None || entries[pos - 1].end >= end.pos_) break;
@@ -21,7 +21,7 @@ TokenStream Cursor::verbatim_until(const Cursor& end) const { return trees_betwe
 // The trees from entry `pos` up to `end`: a group that lies wholly in range
 // is taken whole, an invisible group that `end` lies inside (or one begun
 // before `pos`) gives only the trees in range.
-TokenStream Cursor::trees_between(std::uint32_t pos, const Cursor& end) const {
+TokenStream Cursor::trees_between(uint32_t pos, const Cursor& end) const {
   const auto& entries = *entries_;
   TokenStream out;
   while (pos < end.pos_ && pos < end_) {

@@ -1,8 +1,8 @@
 #include "syntax/expr.h"
 
-#include <array>
-#include <string_view>
-#include <vector>
+#include "base/array.h"
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "syntax/generics.h"
 #include "syntax/keywords.h"
@@ -18,32 +18,32 @@ namespace {
 
 // Operators of several characters, longest first; each is written as one
 // punctuation token per character, joint before the last.
-constexpr std::array<std::string_view, 24> GLUED_OPS = {
+constexpr Array<Str, 24> GLUED_OPS = {
     "<<=", ">>=", "...", "..=", "::", "->", "=>", "==", "!=", "<=", ">=", "&&",
     "||",  "+=",  "-=",  "*=",  "/=", "%=", "^=", "&=", "|=", "<<", ">>", "..",
 };
 
-constexpr std::string_view BINARY_OPS[] = {
+constexpr Str BINARY_OPS[] = {
     "<<=", ">>=", "==", "!=", "<=", ">=", "&&", "||", "+=", "-=", "*=", "/=", "%=", "^=", "&=",
     "|=",  "<<",  ">>", "+",  "-",  "*",  "/",  "%",  "^",  "&",  "|",  "<",  ">",  "=",
 };
 
 // The operator at the cursor, its joint characters glued (`<<=`, `..`, `->`);
 // "" when the next tree is not punctuation.
-std::string_view op_at(const Cursor& cursor) {
+Str op_at(const Cursor& cursor) {
   const TokenTree* tree = cursor.peek();
   if (tree == nullptr || tree->punct() == nullptr) return {};
   const char& ch = tree->punct()->ch;
   if (tree->punct()->spacing == Spacing::Joint) {
-    for (std::string_view op : GLUED_OPS) {
+    for (Str op : GLUED_OPS) {
       if (op[0] == ch && cursor.at_joint_puncts(op)) return op;
     }
   }
-  return std::string_view(&ch, 1);
+  return Str(&ch, 1);
 }
 
-void bump_n(Cursor& cursor, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) cursor.bump();
+void bump_n(Cursor& cursor, size_t n) {
+  for (size_t i = 0; i < n; ++i) cursor.bump();
 }
 
 bool next_is_group(const Cursor& cursor, Delimiter delimiter) {
@@ -70,7 +70,7 @@ class Scanner {
   Status keyword_operand(const Ident& ident);
   Status after_operand(bool& done);
   Status path();
-  Status pattern_then(std::string_view word);
+  Status pattern_then(Str word);
   Status closure_params();
   Status closure_rest();
   Status body_of_frame();
@@ -81,13 +81,13 @@ class Scanner {
 
   const Cursor begin_;
   Cursor cursor_;
-  std::vector<Frame> frames_;
+  Vec<Frame> frames_;
   State state_ = State::Operand;
   bool after_path_ = false;  // the operand just read is a path: `{` and `!(` may follow
 };
 
 Status Scanner::push_frame(Frame frame) {
-  if (frames_.size() >= static_cast<std::size_t>(MAX_NESTING)) return cursor_.error(NESTING_MESSAGE);
+  if (frames_.size() >= static_cast<size_t>(MAX_NESTING)) return cursor_.error(NESTING_MESSAGE);
   frames_.push_back(frame);
   return ok_status();
 }
@@ -120,7 +120,7 @@ Status Scanner::operand() {
     if (ident->raw || !is_reserved_word(ident->text) || is_path_segment_keyword(ident->text)) return path();
     return keyword_operand(*ident);
   }
-  std::string_view op = op_at(cursor_);
+  Str op = op_at(cursor_);
   if (op == "::" || op == "<" || op == "<<") return path();
   if (op == "-" || op == "!" || op == "*") {
     cursor_.bump();
@@ -159,7 +159,7 @@ Status Scanner::operand() {
 }
 
 Status Scanner::keyword_operand(const Ident& ident) {
-  const std::string& word = ident.text;
+  const String& word = ident.text;
   if (word == "true" || word == "false") {
     cursor_.bump();
     operand_done();
@@ -218,11 +218,11 @@ Status Scanner::path() {
 }
 
 // `let` or `for`, the pattern after it, and the word that must follow.
-Status Scanner::pattern_then(std::string_view word) {
+Status Scanner::pattern_then(Str word) {
   cursor_.bump();
   RILLO_TRY(parse_pattern(cursor_));
   bool found = word == "=" ? op_at(cursor_) == "=" : cursor_.at_keyword(word);
-  if (!found) return cursor_.error("expected `" + std::string(word) + "`");
+  if (!found) return cursor_.error("expected `" + String(word) + "`");
   cursor_.bump();
   return ok_status();
 }
@@ -284,7 +284,7 @@ Status Scanner::after_operand(bool& done) {
     done = true;
     return ok_status();
   }
-  std::string_view op = op_at(cursor_);
+  Str op = op_at(cursor_);
   if (op == "?") {
     cursor_.bump();
     return ok_status();
@@ -309,7 +309,7 @@ Status Scanner::after_operand(bool& done) {
     state_ = State::Operand;
     return ok_status();
   }
-  for (std::string_view binary : BINARY_OPS) {
+  for (Str binary : BINARY_OPS) {
     if (op == binary) {
       bump_n(cursor_, op.size());
       state_ = State::Operand;
@@ -341,7 +341,7 @@ Expr::Expr(Expr&& other) noexcept = default;
 Expr& Expr::operator=(Expr&& other) noexcept = default;
 Expr::~Expr() = default;
 
-Expr::Expr(TokenStream tokens) : tokens_(std::move(tokens)), lit_(Lit::of(tokens_)) {}
+Expr::Expr(TokenStream tokens) : tokens_(rillo::move(tokens)), lit_(Lit::of(tokens_)) {}
 
 bool can_begin_expr(const Cursor& cursor) {
   const TokenTree* tree = cursor.peek();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include "base/option.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -30,7 +30,7 @@ class Expr {
 
  private:
   TokenStream tokens_;
-  std::optional<Lit> lit_;
+  Option<Lit> lit_;
 };
 
 // Whether the next token may start an expression.

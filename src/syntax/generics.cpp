@@ -31,7 +31,8 @@ bool at_bound_start(const Cursor& cursor) {
   if (at_bracketed_const(cursor)) return true;
   if (at_lifetime(cursor) || cursor.at_punct('?') || cursor.at_punct('~') || cursor.at_punct('!')) return true;
   if (cursor.at_group(Delimiter::Parenthesis)) return true;
-  for (std::string_view word : {"for", "const", "async", "use"})
+  static constexpr Str WORDS[] = {"for", "const", "async", "use"};
+  for (Str word : WORDS)
     if (cursor.at_keyword(word)) return true;
   return at_path_start(cursor) && !cursor.at_punct('<');
 }
@@ -188,8 +189,8 @@ Result<Generics> parse_generics(Cursor& cursor) {
   return generics;
 }
 
-Result<std::optional<WhereClause>> parse_where_clause(Cursor& cursor) {
-  if (!cursor.at_keyword("where")) return std::optional<WhereClause>{};
+Result<Option<WhereClause>> parse_where_clause(Cursor& cursor) {
+  if (!cursor.at_keyword("where")) return Option<WhereClause>{};
   Cursor ahead = cursor;
   ahead.bump();
   while (at_lifetime(ahead) || at_type_start(ahead) || ahead.at_punct('#')) {
@@ -197,7 +198,7 @@ Result<std::optional<WhereClause>> parse_where_clause(Cursor& cursor) {
     if (!ahead.at_punct(',')) break;
     ahead.bump();
   }
-  std::optional<WhereClause> clause = WhereClause{cursor.tokens_until(ahead)};
+  Option<WhereClause> clause = WhereClause{cursor.tokens_until(ahead)};
   cursor = ahead;
   return clause;
 }

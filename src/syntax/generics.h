@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include "base/option.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -29,7 +29,7 @@ struct WhereClause {
 Result<Generics> parse_generics(Cursor& cursor);
 // A where clause if the cursor stands at `where`, else none; the clause ends
 // before the first token that cannot continue it (a body's braces, `;`).
-Result<std::optional<WhereClause>> parse_where_clause(Cursor& cursor);
+Result<Option<WhereClause>> parse_where_clause(Cursor& cursor);
 
 // Parts shared with types and paths, for syntax nested `depth` levels deep.
 bool at_lifetime(const Cursor& cursor);

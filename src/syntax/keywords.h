@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "base/str.h"
 
 #include "syntax/cursor.h"
 #include "tokens/vocabulary.h"

@@ -1,7 +1,7 @@
 #include "syntax/literal.h"
 
-#include <cstdint>
-#include <optional>
+#include "base/platform.h"
+#include "base/option.h"
 
 #include "lexer/escape.h"
 #include "text/hex.h"
@@ -9,7 +9,7 @@
 namespace rillo::syntax {
 namespace {
 
-bool starts_with(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool starts_with(Str text, Str prefix) { return text.substr(0, prefix.size()) == prefix; }
 using hex::is_digit;
 using hex::is_hex_digit;
 bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -17,14 +17,14 @@ bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <=
 // How a number's text divides: radix prefix, digits, and the suffix after them.
 struct NumberParts {
   unsigned radix = 10;
-  std::string_view digits;
-  std::string_view suffix;
+  Str digits;
+  Str suffix;
   bool is_float = false;
 };
 
-NumberParts split_number(std::string_view text) {
+NumberParts split_number(Str text) {
   NumberParts parts;
-  std::size_t i = 0;
+  size_t i = 0;
   if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'o' || text[1] == 'b')) {
     parts.radix = text[1] == 'x' ? 16 : text[1] == 'o' ? 8 : 2;
     i = 2;
@@ -41,9 +41,9 @@ NumberParts split_number(std::string_view text) {
     while (i < text.size() && (is_digit(text[i]) || text[i] == '_')) ++i;
   }
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    std::size_t j = i + 1;
+    size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-    std::size_t k = j;
+    size_t k = j;
     while (k < text.size() && text[k] == '_') ++k;
     if (k < text.size() && is_digit(text[k])) {
       parts.is_float = true;
@@ -59,7 +59,7 @@ NumberParts split_number(std::string_view text) {
   return parts;
 }
 
-LitKind classify(std::string_view text) {
+LitKind classify(Str text) {
   if (text.empty()) return LitKind::Unclassified;
   if (text[0] == '"' || starts_with(text, "r\"") || starts_with(text, "r#")) return LitKind::Str;
   if (starts_with(text, "b\"") || starts_with(text, "br\"") || starts_with(text, "br#")) return LitKind::ByteStr;
@@ -73,15 +73,15 @@ LitKind classify(std::string_view text) {
 
 // The value of a string literal, plain or raw, its suffix aside; none when
 // it is malformed.
-std::optional<std::string> string_value(std::string_view text) {
+Option<String> string_value(Str text) {
   const bool raw = text[0] == 'r';
-  const std::size_t after_hashes = raw ? text.find_first_not_of('#', 1) : 1;
-  const std::size_t hashes = (after_hashes == std::string_view::npos ? text.size() : after_hashes) - 1;
-  const std::size_t open = raw ? 1 + hashes : 0;
-  const std::size_t close = text.rfind('"');
-  if (open >= text.size() || text[open] != '"' || close == std::string_view::npos || close <= open) return {};
-  if (text.substr(close + 1, hashes) != std::string(hashes, '#')) return {};
-  std::string value;
+  const size_t after_hashes = raw ? text.find_first_not_of('#', 1) : 1;
+  const size_t hashes = (after_hashes == Str::npos ? text.size() : after_hashes) - 1;
+  const size_t open = raw ? 1 + hashes : 0;
+  const size_t close = text.rfind('"');
+  if (open >= text.size() || text[open] != '"' || close == Str::npos || close <= open) return {};
+  if (text.substr(close + 1, hashes) != String(hashes, '#')) return {};
+  String value;
   const auto kind = raw ? lexer::QuoteKind::RawStr : lexer::QuoteKind::Str;
   if (lexer::check_quoted(kind, text.substr(open + 1, close - open - 1), 0, &value)) return {};
   return value;
@@ -89,8 +89,8 @@ std::optional<std::string> string_value(std::string_view text) {
 
 // Where the suffix of a quoted literal starts: after the last quote and any
 // hashes of a raw form.
-std::size_t quoted_suffix_start(std::string_view text) {
-  std::size_t end = text.size();
+size_t quoted_suffix_start(Str text) {
+  size_t end = text.size();
   while (end > 0 && text[end - 1] != '"' && text[end - 1] != '\'' && text[end - 1] != '#') --end;
   return end;
 }
@@ -125,20 +125,20 @@ const TokenTree& through_invisible(const TokenTree& tree) {
 
 }  // namespace
 
-std::optional<Lit> Lit::of(const TokenStream& tokens) {
+Option<Lit> Lit::of(const TokenStream& tokens) {
   const TokenStream* visible = &tokens;
   while (visible->size() == 1 && is_invisible((*visible)[0])) visible = &(*visible)[0].group()->stream();
   if (visible->size() == 1 && is_literal((*visible)[0])) return Lit((*visible)[0]);
-  if (visible->size() != 2) return std::nullopt;
+  if (visible->size() != 2) return NONE;
   const TokenTree& minus = through_invisible((*visible)[0]);
   const TokenTree& number = through_invisible((*visible)[1]);
-  if (!is_punct(minus, '-') || number.literal() == nullptr) return std::nullopt;
+  if (!is_punct(minus, '-') || number.literal() == nullptr) return NONE;
   LitKind kind = classify(number.literal()->text);
-  if (kind != LitKind::Int && kind != LitKind::Float) return std::nullopt;
+  if (kind != LitKind::Int && kind != LitKind::Float) return NONE;
   return Lit(*minus.punct(), number);
 }
 
-const std::string& Lit::text() const {
+const String& Lit::text() const {
   if (minus_) return negative_text_;
   if (const Literal* literal = token_.literal()) return literal->text;
   return token_.ident()->text;
@@ -149,8 +149,8 @@ void Lit::to_tokens(TokenStream& out) const {
   out.push_back(token_);
 }
 
-std::string_view Lit::suffix() const {
-  std::string_view text = this->text();
+Str Lit::suffix() const {
+  Str text = this->text();
   switch (kind_) {
     case LitKind::Int:
     case LitKind::Float:
@@ -165,25 +165,25 @@ std::string_view Lit::suffix() const {
   }
 }
 
-Result<std::string> Lit::str_value() const {
-  std::optional<std::string> value;
+Result<String> Lit::str_value() const {
+  Option<String> value;
   if (kind_ == LitKind::Str) value = string_value(text());
   if (!value) return MacroError::at(span(), "invalid string literal");
-  return std::move(*value);
+  return rillo::move(*value);
 }
 
-Result<std::uint64_t> Lit::int_value() const {
+Result<uint64_t> Lit::int_value() const {
   if (kind_ != LitKind::Int) return MacroError::at(span(), "invalid digit found in string");
   if (text()[0] == '-') return MacroError::at(span(), "invalid digit found in string");
   NumberParts parts = split_number(text());
-  std::uint64_t value = 0;
+  uint64_t value = 0;
   bool any = false;
   for (char c : parts.digits) {
     if (c == '_') continue;
     unsigned digit = static_cast<unsigned>(hex::digit_value(c));
     if (digit >= parts.radix) return MacroError::at(span(), "invalid digit found in string");
     any = true;
-    if (value > (UINT64_MAX - digit) / parts.radix) {
+    if (value > (U64_MAX - digit) / parts.radix) {
       return MacroError::at(span(), "number too large to fit in target type");
     }
     value = value * parts.radix + digit;

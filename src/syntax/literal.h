@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
+#include "base/platform.h"
+#include "base/option.h"
+#include "base/string.h"
+#include "base/str.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -13,7 +13,7 @@ namespace rillo::syntax {
 
 // Literal kinds. `Unclassified` holds forms read here only as source text,
 // such as C strings (`c"…"`) and anything else the lexer lets through.
-enum class LitKind : std::uint8_t { Str, ByteStr, Byte, Char, Int, Float, Bool, Unclassified };
+enum class LitKind : uint8_t { Str, ByteStr, Byte, Char, Int, Float, Bool, Unclassified };
 
 // One literal as written: a Literal token, the identifier `true`/`false`, or
 // a negative number, `-` and a number literal.
@@ -32,32 +32,32 @@ class Lit {
   // The literal that `tokens` are exactly, if any. A negative number counts:
   // the compiler hands a negative literal token that another macro built
   // (`Literal::i64_unsuffixed(-2)`) to the next macro as `-` and the number.
-  static std::optional<Lit> of(const TokenStream& tokens);
+  static Option<Lit> of(const TokenStream& tokens);
 
   LitKind kind() const { return kind_; }
   // The token's span; for a negative number, the span of its `-`.
   Span span() const { return minus_ ? minus_->span : token_.span(); }
   // The source text, prefix and suffix included (`true` for a boolean, `-2`
   // for a negative number).
-  const std::string& text() const;
+  const String& text() const;
   // The suffix after a number or a quoted form (`u8` in `4u8`), else empty.
-  std::string_view suffix() const;
+  Str suffix() const;
 
   // A string literal's value: escapes resolved, a raw string's content.
-  Result<std::string> str_value() const;
+  Result<String> str_value() const;
   // A boolean literal's value.
   bool bool_value() const { return kind_ == LitKind::Bool && text() == "true"; }
   // An integer literal's value in any radix, `_` and suffix ignored.
-  Result<std::uint64_t> int_value() const;
+  Result<uint64_t> int_value() const;
 
   void to_tokens(TokenStream& out) const;
 
  private:
   Lit(const Punct& minus, const TokenTree& number);
 
-  std::optional<Punct> minus_;
+  Option<Punct> minus_;
   TokenTree token_;
-  std::string negative_text_;  // `-` and the number's text, when minus_ is set
+  String negative_text_;  // `-` and the number's text, when minus_ is set
   LitKind kind_;
 };
 

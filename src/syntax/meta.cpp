@@ -22,7 +22,7 @@ void take(Cursor& cursor, TokenStream& out) {
 template <class ParseValue>
 Result<Meta> parse_meta_rest(Cursor& cursor, Path path, ParseValue parse_value) {
   Meta meta;
-  meta.path = std::move(path);
+  meta.path = rillo::move(path);
   if (const Group* group = cursor.at_any_group()) {
     meta.kind = MetaKind::List;
     meta.group = *group;
@@ -75,7 +75,7 @@ Result<Path> parse_mod_path(Cursor& cursor, bool any_word) {
 
 Result<Meta> parse_meta(Cursor& cursor) {
   RILLO_TRY_ASSIGN(Path path, parse_mod_path(cursor));
-  return parse_meta_rest(cursor, std::move(path), [](Cursor& c) -> Result<Expr> {
+  return parse_meta_rest(cursor, rillo::move(path), [](Cursor& c) -> Result<Expr> {
     const TokenTree* next = c.peek_nth(1);
     if (c.at_punct('#') && next != nullptr && next->group() != nullptr &&
         next->group()->delimiter() == Delimiter::Bracket) {
@@ -85,13 +85,13 @@ Result<Meta> parse_meta(Cursor& cursor) {
   });
 }
 
-Result<std::vector<Meta>> parse_meta_list(const TokenStream& args) {
+Result<Vec<Meta>> parse_meta_list(const TokenStream& args) {
   TokenBuffer buffer(args);
   Cursor cursor(buffer);
-  std::vector<Meta> items;
+  Vec<Meta> items;
   while (!cursor.eof()) {
     RILLO_TRY_ASSIGN(Meta meta, parse_meta(cursor));
-    items.push_back(std::move(meta));
+    items.push_back(rillo::move(meta));
     if (cursor.eof()) break;
     if (!cursor.at_punct(',')) return cursor.error("expected `,`");
     cursor.bump();
@@ -101,11 +101,11 @@ Result<std::vector<Meta>> parse_meta_list(const TokenStream& args) {
 
 Result<Meta> parse_attribute_meta(Cursor& cursor) {
   RILLO_TRY_ASSIGN(Path path, parse_mod_path(cursor, true));
-  return parse_meta_rest(cursor, std::move(path), [](Cursor& c) -> Result<Expr> {
+  return parse_meta_rest(cursor, rillo::move(path), [](Cursor& c) -> Result<Expr> {
     if (!can_begin_expr(c)) return c.error("expected expression");
     TokenStream tokens;
     while (!c.eof()) take(c, tokens);
-    return Expr(std::move(tokens));
+    return Expr(rillo::move(tokens));
   });
 }
 

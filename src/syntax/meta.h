@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
-#include <vector>
+#include "base/option.h"
+#include "base/vec.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -11,7 +11,7 @@
 
 namespace rillo::syntax {
 
-enum class MetaKind : std::uint8_t { Path, List, NameValue };
+enum class MetaKind : uint8_t { Path, List, NameValue };
 
 // A meta item: a path alone, a path and one delimited group kept as
 // written, or a path, `=` and a value.
@@ -26,9 +26,9 @@ struct Meta {
 
   MetaKind kind = MetaKind::Path;
   Path path;
-  std::optional<Group> group;  // List
-  std::optional<Punct> eq;     // NameValue
-  std::optional<Expr> value;   // NameValue
+  Option<Group> group;  // List
+  Option<Punct> eq;     // NameValue
+  Option<Expr> value;   // NameValue
 
   void to_tokens(TokenStream& out) const;
 };
@@ -45,7 +45,7 @@ Result<Meta> parse_meta(Cursor& cursor);
 
 // Meta items separated by `,`, with an optional trailing `,`, filling the
 // whole stream; errors at its end are reported at the call site.
-Result<std::vector<Meta>> parse_meta_list(const TokenStream& args);
+Result<Vec<Meta>> parse_meta_list(const TokenStream& args);
 
 // The contents of an attribute's brackets after any `unsafe(…)` wrapper: a
 // path, then a delimited group, or `=` and every token left (an expression as

@@ -88,9 +88,9 @@ Status skip_segment_args(Cursor& cursor, PathStyle style, int depth, bool& has_g
 Status skip_segments(Cursor& cursor, PathStyle style, int depth, Path* shape) {
   while (true) {
     RILLO_TRY_ASSIGN(Ident ident, read_segment_ident(cursor));
-    PathSegment segment{std::move(ident)};
+    PathSegment segment{rillo::move(ident)};
     RILLO_TRY(skip_segment_args(cursor, style, depth, segment.has_generics));
-    if (shape != nullptr) shape->segments.push_back(std::move(segment));
+    if (shape != nullptr) shape->segments.push_back(rillo::move(segment));
     if (!at_path_sep(cursor)) return ok_status();
     RILLO_TRY(skip_path_sep(cursor));
   }

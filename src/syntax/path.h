@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
-#include <vector>
+#include "base/option.h"
+#include "base/vec.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -37,7 +37,7 @@ struct Path {
   TokenStream tokens;
   bool leading_colon = false;
   bool qself = false;
-  std::vector<PathSegment> segments;
+  Vec<PathSegment> segments;
 
   // No leading `::`, no qualifier, one segment, no generic arguments.
   bool is_ident() const;

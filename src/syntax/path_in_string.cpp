@@ -5,7 +5,7 @@
 
 namespace rillo::syntax {
 
-Result<Path> parse_path_in_string(std::string_view value, Span literal_span) {
+Result<Path> parse_path_in_string(Str value, Span literal_span) {
   auto tokens = lex_at(value, literal_span);
   if (!tokens) return MacroError::at(literal_span, tokens.error().message());
   TokenBuffer buffer(*tokens);

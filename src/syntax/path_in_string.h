@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "base/str.h"
 
 #include "diag/result.h"
 #include "syntax/path.h"
@@ -12,6 +12,6 @@ namespace rillo::syntax {
 // split into tokens must form exactly one path as written in a type, with
 // nothing after it. Every token of the path, at any depth, carries
 // `literal_span`; so does an error.
-Result<Path> parse_path_in_string(std::string_view value, Span literal_span);
+Result<Path> parse_path_in_string(Str value, Span literal_span);
 
 }  // namespace rillo::syntax

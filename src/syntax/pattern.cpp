@@ -1,55 +1,53 @@
 #include "syntax/pattern.h"
 
-#include <new>
-#include <type_traits>
-#include <utility>
+#include "base/utility.h"
 
 // The special members of patterns, once for every unit that handles them.
 namespace rillo::syntax {
 
-PatBox::PatBox(Pat&& pat) : pat_(new Pat(std::move(pat))) {}
+PatBox::PatBox(Pat&& pat) : pat_(new_object<Pat>(rillo::move(pat))) {}
 
 PatBox& PatBox::operator=(PatBox&& other) noexcept {
   if (this != &other) {
-    delete pat_;
-    pat_ = std::exchange(other.pat_, nullptr);
+    delete_object(pat_);
+    pat_ = rillo::exchange(other.pat_, nullptr);
   }
   return *this;
 }
 
-PatBox::~PatBox() { delete pat_; }
+PatBox::~PatBox() { delete_object(pat_); }
 
 template <class T>
 void Pat::construct(T&& node) {
   kind_ = T::KIND;
-  ::new (static_cast<void*>(&node_)) T(std::move(node));
+  RILLO_PLACE(&node_) T(rillo::move(node));
 }
 
-Pat::Pat(PatIdent&& node) { construct(std::move(node)); }
-Pat::Pat(PatReference&& node) { construct(std::move(node)); }
-Pat::Pat(PatTuple&& node) { construct(std::move(node)); }
-Pat::Pat(PatTupleStruct&& node) { construct(std::move(node)); }
-Pat::Pat(PatStruct&& node) { construct(std::move(node)); }
-Pat::Pat(PatSlice&& node) { construct(std::move(node)); }
-Pat::Pat(PatOr&& node) { construct(std::move(node)); }
-Pat::Pat(PatParen&& node) { construct(std::move(node)); }
-Pat::Pat(PatLit&& node) { construct(std::move(node)); }
-Pat::Pat(PatRange&& node) { construct(std::move(node)); }
-Pat::Pat(PatPath&& node) { construct(std::move(node)); }
-Pat::Pat(PatWild&& node) { construct(std::move(node)); }
-Pat::Pat(PatRest&& node) { construct(std::move(node)); }
-Pat::Pat(PatMacro&& node) { construct(std::move(node)); }
-Pat::Pat(PatConst&& node) { construct(std::move(node)); }
-Pat::Pat(PatVerbatim&& node) { construct(std::move(node)); }
+Pat::Pat(PatIdent&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatReference&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatTuple&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatTupleStruct&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatStruct&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatSlice&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatOr&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatParen&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatLit&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatRange&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatPath&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatWild&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatRest&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatMacro&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatConst&& node) { construct(rillo::move(node)); }
+Pat::Pat(PatVerbatim&& node) { construct(rillo::move(node)); }
 
 // The moves cannot throw: a throwing one would end the compiler.
-Pat::Pat(Pat&& other) noexcept : kind_(other.kind_) { construct_from(std::move(other)); }
+Pat::Pat(Pat&& other) noexcept : kind_(other.kind_) { construct_from(rillo::move(other)); }
 
 Pat& Pat::operator=(Pat&& other) noexcept {
   if (this != &other) {
     destroy();
     kind_ = other.kind_;
-    construct_from(std::move(other));
+    construct_from(rillo::move(other));
   }
   return *this;
 }
@@ -60,8 +58,7 @@ Pat::~Pat() { destroy(); }
 void Pat::construct_from(Pat&& other) noexcept {
   Node& node = node_;
   other.visit([&node]<class T>(T& from) {
-    static_assert(std::is_nothrow_move_constructible_v<T>);
-    ::new (static_cast<void*>(&node)) T(std::move(from));
+    RILLO_PLACE(&node) T(rillo::move(from));
   });
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <utility>
-#include <vector>
+#include "base/platform.h"
+#include "base/option.h"
+#include "base/utility.h"
+#include "base/vec.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -24,26 +23,24 @@ namespace rillo::syntax {
 class Pat;
 
 // The kinds of pattern, one per node type below (its KIND).
-enum class PatKind : std::uint8_t {
+enum class PatKind : uint8_t {
   Ident, Reference, Tuple, TupleStruct, Struct, Slice, Or, Paren,
   Lit, Range, Path, Wild, Rest, Macro, Const, Verbatim,
 };
 
-// The one pattern a node nests, or none: an owning pointer of its own rather
-// than std::unique_ptr, whose header would add half again to the compiler's
-// work on the headers of every unit that reads patterns.
+// The one pattern a node nests, or none: an owning pointer.
 class PatBox {
  public:
   PatBox() = default;
   explicit PatBox(Pat&& pat);
-  PatBox(PatBox&& other) noexcept : pat_(std::exchange(other.pat_, nullptr)) {}
+  PatBox(PatBox&& other) noexcept : pat_(rillo::exchange(other.pat_, nullptr)) {}
   PatBox& operator=(PatBox&& other) noexcept;
   ~PatBox();
 
   explicit operator bool() const { return pat_ != nullptr; }
   Pat& operator*() const { return *pat_; }
   Pat* operator->() const { return pat_; }
-  friend bool operator==(const PatBox& box, std::nullptr_t) { return box.pat_ == nullptr; }
+  friend bool operator==(const PatBox& box, decltype(nullptr)) { return box.pat_ == nullptr; }
 
  private:
   Pat* pat_ = nullptr;
@@ -52,8 +49,8 @@ class PatBox {
 // Patterns separated by commas, with a trailing comma when `commas` is as long
 // as `elems`.
 struct PatList {
-  std::vector<Pat> elems;
-  std::vector<Punct> commas;
+  Vec<Pat> elems;
+  Vec<Punct> commas;
 
   void to_tokens(TokenStream& out) const;
 };
@@ -61,10 +58,10 @@ struct PatList {
 // `ref`? `mut`? IDENT (`@` PatternNoTopAlt)?
 struct PatIdent {
   static constexpr PatKind KIND = PatKind::Ident;
-  std::optional<Ident> by_ref;
-  std::optional<Ident> mutability;
+  Option<Ident> by_ref;
+  Option<Ident> mutability;
   Ident ident;
-  std::optional<Punct> at;
+  Option<Punct> at;
   PatBox subpat;  // set exactly when `at` is
 };
 
@@ -72,7 +69,7 @@ struct PatIdent {
 struct PatReference {
   static constexpr PatKind KIND = PatKind::Reference;
   Punct and_token;
-  std::optional<Ident> mutability;
+  Option<Ident> mutability;
   PatBox pat;
 };
 
@@ -96,8 +93,8 @@ struct PatTupleStruct {
 // a PatIdent without `@` naming the field, or verbatim `box` `ref`? `mut`? IDENT.
 struct FieldPat {
   TokenStream attrs;                 // `#` and the bracket group, per attribute
-  std::optional<TokenTree> member;   // Ident or Literal; absent for the shorthand
-  std::optional<Punct> colon;
+  Option<TokenTree> member;   // Ident or Literal; absent for the shorthand
+  Option<Punct> colon;
   PatBox pat;
 };
 
@@ -106,10 +103,10 @@ struct PatStruct {
   static constexpr PatKind KIND = PatKind::Struct;
   Path path;
   DelimSpan brace;
-  std::vector<FieldPat> fields;
-  std::vector<Punct> commas;
+  Vec<FieldPat> fields;
+  Vec<Punct> commas;
   TokenStream rest_attrs;
-  std::optional<std::pair<Punct, Punct>> rest;  // the final `..`
+  Option<Pair<Punct, Punct>> rest;  // the final `..`
 };
 
 // `[ … ]`
@@ -122,9 +119,9 @@ struct PatSlice {
 // `|`? p (`|` p)*, with more than one alternative or a leading bar.
 struct PatOr {
   static constexpr PatKind KIND = PatKind::Or;
-  std::optional<Punct> leading_vert;
-  std::vector<Pat> cases;
-  std::vector<Punct> verts;  // between the cases
+  Option<Punct> leading_vert;
+  Vec<Pat> cases;
+  Vec<Punct> verts;  // between the cases
 };
 
 // `( pattern )`
@@ -137,7 +134,7 @@ struct PatParen {
 // `-`? literal, or `true` / `false`.
 struct PatLit {
   static constexpr PatKind KIND = PatKind::Lit;
-  std::optional<Punct> minus;
+  Option<Punct> minus;
   TokenTree lit;  // a Literal, or the Ident `true` / `false`
 };
 
@@ -145,7 +142,7 @@ struct PatLit {
 struct PatRange {
   static constexpr PatKind KIND = PatKind::Range;
   PatBox lo;
-  std::vector<Punct> limits;  // the two or three punctuation characters
+  Vec<Punct> limits;  // the two or three punctuation characters
   PatBox hi;
 
   bool is_obsolete() const { return limits.size() == 3 && limits[2].ch == '.'; }

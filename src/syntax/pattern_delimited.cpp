@@ -11,9 +11,9 @@ Result<PatList> list(Cursor inner, int depth) {
   PatList list;
   while (!inner.eof()) {
     RILLO_TRY_ASSIGN(Pat elem, multi(inner, depth));
-    list.elems.push_back(std::move(elem));
+    list.elems.push_back(rillo::move(elem));
     if (inner.eof()) break;
-    std::optional<Punct> comma = inner.eat_punct(',');
+    Option<Punct> comma = inner.eat_punct(',');
     if (!comma) return inner.error("expected `,`");
     list.commas.push_back(*comma);
   }
@@ -21,27 +21,27 @@ Result<PatList> list(Cursor inner, int depth) {
 }
 
 // The group at the cursor, its spans and its elements; the cursor moves past it.
-Result<std::pair<DelimSpan, PatList>> group_list(Cursor& cursor, int depth) {
+Result<Pair<DelimSpan, PatList>> group_list(Cursor& cursor, int depth) {
   DelimSpan spans = DelimSpan::of(*cursor.at_any_group());
   RILLO_TRY_ASSIGN(PatList elems, list(cursor.enter_group(), depth));
   cursor.bump();
-  return std::pair{spans, std::move(elems)};
+  return Pair{spans, rillo::move(elems)};
 }
 
 }  // namespace
 
 Result<Pat> tuple_or_paren(Cursor& cursor, int depth) {
   RILLO_TRY_ASSIGN(auto group, group_list(cursor, depth));
-  auto [paren, elems] = std::move(group);
+  auto [paren, elems] = rillo::move(group);
   if (elems.elems.size() == 1 && elems.commas.empty() && elems.elems[0].get<PatRest>() == nullptr) {
-    return Pat(PatParen{paren, PatBox(std::move(elems.elems[0]))});
+    return Pat(PatParen{paren, PatBox(rillo::move(elems.elems[0]))});
   }
-  return Pat(PatTuple{paren, std::move(elems)});
+  return Pat(PatTuple{paren, rillo::move(elems)});
 }
 
 Result<Pat> slice(Cursor& cursor, int depth) {
   RILLO_TRY_ASSIGN(auto group, group_list(cursor, depth));
-  auto [bracket, elems] = std::move(group);
+  auto [bracket, elems] = rillo::move(group);
   // `[a..]` would read as a range where a rest binding may have been meant.
   for (const Pat& elem : elems.elems) {
     const PatRange* range = elem.get<PatRange>();
@@ -49,13 +49,13 @@ Result<Pat> slice(Cursor& cursor, int depth) {
       return MacroError::at(range->limits[0].span, "range pattern with a missing bound must be parenthesized in a slice");
     }
   }
-  return Pat(PatSlice{bracket, std::move(elems)});
+  return Pat(PatSlice{bracket, rillo::move(elems)});
 }
 
 Result<Pat> tuple_struct(Cursor& cursor, Path path, int depth) {
   RILLO_TRY_ASSIGN(auto group, group_list(cursor, depth));
-  auto [paren, elems] = std::move(group);
-  return Pat(PatTupleStruct{std::move(path), paren, std::move(elems)});
+  auto [paren, elems] = rillo::move(group);
+  return Pat(PatTupleStruct{rillo::move(path), paren, rillo::move(elems)});
 }
 
 }  // namespace rillo::syntax::pattern_rules

@@ -1,4 +1,4 @@
-#include <string_view>
+#include "base/str.h"
 
 #include "syntax/keywords.h"
 #include "syntax/pattern_parse.h"
@@ -29,14 +29,14 @@ namespace {
   pat.at = cursor.eat_punct('@');
   if (pat.at) {
     RILLO_TRY_ASSIGN(Pat sub, single(cursor, depth));
-    pat.subpat = PatBox(std::move(sub));
+    pat.subpat = PatBox(rillo::move(sub));
   }
-  return Pat(std::move(pat));
+  return Pat(rillo::move(pat));
 }
 
 // `&` `mut`? PatternWithoutModernRange.
 [[gnu::noinline]] Result<Pat> reference(Cursor& cursor, int depth) {
-  PatReference pat{*cursor.eat_punct('&'), std::nullopt, PatBox()};
+  PatReference pat{*cursor.eat_punct('&'), NONE, PatBox()};
   pat.mutability = cursor.eat_keyword("mut");
   RILLO_TRY_ASSIGN(Pat inner, single(cursor, depth));
   // `&0..=5` could mean `&(0..=5)` or `(&0)..=5`; only the obsolete `...`
@@ -45,8 +45,8 @@ namespace {
   if (range != nullptr && !range->is_obsolete()) {
     return MacroError::at(range->limits[0].span, "the range pattern here has ambiguous interpretation");
   }
-  pat.pat = PatBox(std::move(inner));
-  return Pat(std::move(pat));
+  pat.pat = PatBox(rillo::move(inner));
+  return Pat(rillo::move(pat));
 }
 
 // `box` PatternNoTopAlt, kept as it stood.
@@ -94,10 +94,10 @@ bool binds_identifier(const Cursor& cursor) {
       return Pat(PatMacro{begin.verbatim_until(cursor)});
     }
   }
-  if (cursor.at_group(Delimiter::Parenthesis)) return tuple_struct(cursor, std::move(path), depth);
-  if (cursor.at_group(Delimiter::Brace)) return struct_pattern(cursor, std::move(path), depth);
-  if (at_range_op(cursor)) return range_from(cursor, PatBox(PatPath{std::move(path)}), depth);
-  return Pat(PatPath{std::move(path)});
+  if (cursor.at_group(Delimiter::Parenthesis)) return tuple_struct(cursor, rillo::move(path), depth);
+  if (cursor.at_group(Delimiter::Brace)) return struct_pattern(cursor, rillo::move(path), depth);
+  if (at_range_op(cursor)) return range_from(cursor, PatBox(PatPath{rillo::move(path)}), depth);
+  return Pat(PatPath{rillo::move(path)});
 }
 
 bool at_path_led_start(const Cursor& cursor) {
@@ -107,19 +107,19 @@ bool at_path_led_start(const Cursor& cursor) {
 
 // The rest of an or-pattern once `|` stands after `first` (or before the
 // first alternative, when `first` is empty).
-[[gnu::noinline]] Result<Pat> alternatives(Cursor& cursor, std::optional<Pat> first, int depth) {
+[[gnu::noinline]] Result<Pat> alternatives(Cursor& cursor, Option<Pat> first, int depth) {
   PatOr pat;
   if (!first) {
     pat.leading_vert = cursor.eat_punct('|');
     RILLO_TRY_ASSIGN(first, single(cursor, depth));
   }
-  pat.cases.push_back(std::move(*first));
-  while (std::optional<Punct> vert = cursor.eat_punct('|')) {
+  pat.cases.push_back(rillo::move(*first));
+  while (Option<Punct> vert = cursor.eat_punct('|')) {
     pat.verts.push_back(*vert);
     RILLO_TRY_ASSIGN(Pat next, single(cursor, depth));
-    pat.cases.push_back(std::move(next));
+    pat.cases.push_back(rillo::move(next));
   }
-  return Pat(std::move(pat));
+  return Pat(rillo::move(pat));
 }
 
 }  // namespace
@@ -144,7 +144,7 @@ Status check_nesting(const TokenTree& tree, int depth) {
     if (!step) return ok_status();
     if (step.tree != nullptr && step.tree->group() != nullptr) walk.enter(*step.tree->group());
   }
-  return MacroError::at(group->span_open(), std::string(NESTING_MESSAGE));
+  return MacroError::at(group->span_open(), String(NESTING_MESSAGE));
 }
 
 Result<Pat> single(Cursor& cursor, int depth) {
@@ -169,10 +169,10 @@ Result<Pat> single(Cursor& cursor, int depth) {
 }
 
 Result<Pat> multi(Cursor& cursor, int depth) {
-  if (cursor.at_punct('|')) return alternatives(cursor, std::nullopt, depth);
+  if (cursor.at_punct('|')) return alternatives(cursor, NONE, depth);
   Result<Pat> first = single(cursor, depth);
   if (!first || !cursor.at_punct('|')) return first;
-  return alternatives(cursor, std::move(first).value(), depth);
+  return alternatives(cursor, rillo::move(first).value(), depth);
 }
 
 }  // namespace rillo::syntax::pattern_rules

@@ -1,6 +1,5 @@
-#include <span>
-#include <utility>
-#include <vector>
+#include "base/slice.h"
+#include "base/utility.h"
 
 #include "syntax/pattern.h"
 #include "tokens/tree_walk.h"
@@ -15,8 +14,8 @@ Punct alone(Punct punct) {
 }
 
 // An operator of several characters: joint before the last.
-void push_operator(TokenStream& out, std::span<const Punct> chars) {
-  for (std::size_t i = 0; i < chars.size(); ++i) {
+void push_operator(TokenStream& out, Slice<Punct> chars) {
+  for (size_t i = 0; i < chars.size(); ++i) {
     out.push_back(chars[i]);
     out[out.size() - 1].punct()->spacing = i + 1 < chars.size() ? Spacing::Joint : Spacing::Alone;
   }
@@ -24,8 +23,8 @@ void push_operator(TokenStream& out, std::span<const Punct> chars) {
 
 // The trees of `stream` with its invisible groups, at any depth, replaced by
 // their contents.
-std::vector<const TokenTree*> without_invisible_groups(const TokenStream& stream) {
-  std::vector<const TokenTree*> out;
+Vec<const TokenTree*> without_invisible_groups(const TokenStream& stream) {
+  Vec<const TokenTree*> out;
   TreeWalk walk(stream);
   while (TreeWalk::Step step = walk.next()) {
     if (step.tree == nullptr) continue;
@@ -45,9 +44,9 @@ std::vector<const TokenTree*> without_invisible_groups(const TokenStream& stream
 // alone. Groups (generic arguments in brackets, braces or parentheses) are
 // written as they stood.
 void push_path(TokenStream& out, const Path& path) {
-  const std::vector<const TokenTree*> trees = without_invisible_groups(path.tokens);
-  auto is_char = [&](std::size_t i, char ch) { return i < trees.size() && is_punct(*trees[i], ch); };
-  for (std::size_t i = 0; i < trees.size(); ++i) {
+  const Vec<const TokenTree*> trees = without_invisible_groups(path.tokens);
+  auto is_char = [&](size_t i, char ch) { return i < trees.size() && is_punct(*trees[i], ch); };
+  for (size_t i = 0; i < trees.size(); ++i) {
     const Punct* punct = trees[i]->punct();
     if (punct == nullptr) {
       out.push_back(*trees[i]);
@@ -81,20 +80,20 @@ void print(TokenStream& out, const PatReference& pat) {
 void print(TokenStream& out, const PatTuple& pat) {
   TokenStream inner;
   pat.elems.to_tokens(inner);
-  pat.paren.to_tokens(out, std::move(inner));
+  pat.paren.to_tokens(out, rillo::move(inner));
 }
 
 void print(TokenStream& out, const PatTupleStruct& pat) {
   push_path(out, pat.path);
   TokenStream inner;
   pat.elems.to_tokens(inner);
-  pat.paren.to_tokens(out, std::move(inner));
+  pat.paren.to_tokens(out, rillo::move(inner));
 }
 
 void print(TokenStream& out, const PatStruct& pat) {
   push_path(out, pat.path);
   TokenStream inner;
-  for (std::size_t i = 0; i < pat.fields.size(); ++i) {
+  for (size_t i = 0; i < pat.fields.size(); ++i) {
     const FieldPat& field = pat.fields[i];
     inner.append(field.attrs);
     if (field.member) {
@@ -109,18 +108,18 @@ void print(TokenStream& out, const PatStruct& pat) {
     inner.push_back(Punct{'.', Spacing::Joint, pat.rest->first.span});
     inner.push_back(Punct{'.', Spacing::Alone, pat.rest->second.span});
   }
-  pat.brace.to_tokens(out, std::move(inner));
+  pat.brace.to_tokens(out, rillo::move(inner));
 }
 
 void print(TokenStream& out, const PatSlice& pat) {
   TokenStream inner;
   pat.elems.to_tokens(inner);
-  pat.bracket.to_tokens(out, std::move(inner));
+  pat.bracket.to_tokens(out, rillo::move(inner));
 }
 
 void print(TokenStream& out, const PatOr& pat) {
   if (pat.leading_vert) out.push_back(alone(*pat.leading_vert));
-  for (std::size_t i = 0; i < pat.cases.size(); ++i) {
+  for (size_t i = 0; i < pat.cases.size(); ++i) {
     if (i != 0) out.push_back(alone(pat.verts[i - 1]));
     pat.cases[i].to_tokens(out);
   }
@@ -129,7 +128,7 @@ void print(TokenStream& out, const PatOr& pat) {
 void print(TokenStream& out, const PatParen& pat) {
   TokenStream inner;
   pat.pat->to_tokens(inner);
-  pat.paren.to_tokens(out, std::move(inner));
+  pat.paren.to_tokens(out, rillo::move(inner));
 }
 
 void print(TokenStream& out, const PatLit& pat) {
@@ -160,7 +159,7 @@ void print(TokenStream& out, const PatVerbatim& pat) { out.append(pat.tokens); }
 namespace rillo::syntax {
 
 void PatList::to_tokens(TokenStream& out) const {
-  for (std::size_t i = 0; i < elems.size(); ++i) {
+  for (size_t i = 0; i < elems.size(); ++i) {
     elems[i].to_tokens(out);
     if (i < commas.size()) out.push_back(pattern_printing::alone(commas[i]));
   }

@@ -1,5 +1,3 @@
-#include <cctype>
-
 #include "syntax/pattern_parse.h"
 
 // Literal patterns, range patterns with their bounds, and the rest pattern
@@ -10,12 +8,12 @@ namespace {
 bool at_bool(const Cursor& cursor) { return cursor.at_keyword("true") || cursor.at_keyword("false"); }
 
 bool is_number(const Literal& literal) {
-  return !literal.text.empty() && std::isdigit(static_cast<unsigned char>(literal.text[0]));
+  return !literal.text.empty() && literal.text[0] >= '0' && literal.text[0] <= '9';
 }
 
 // `-`? literal, or `true` / `false`.
 Result<Pat> literal(Cursor& cursor) {
-  std::optional<Punct> minus = cursor.eat_punct('-');
+  Option<Punct> minus = cursor.eat_punct('-');
   if (minus) {
     const Literal* number = cursor.at_literal();
     if (number == nullptr || !is_number(*number)) return cursor.error("expected a number after `-`");
@@ -31,11 +29,11 @@ Result<Pat> literal(Cursor& cursor) {
 Result<Pat> bound(Cursor& cursor, int depth) {
   if (cursor.at_punct('-') || cursor.at_literal() != nullptr || at_bool(cursor)) return literal(cursor);
   RILLO_TRY_ASSIGN(Path path, path_at(cursor, depth));
-  return Pat(PatPath{std::move(path)});
+  return Pat(PatPath{rillo::move(path)});
 }
 
-void take_puncts(Cursor& cursor, std::size_t count, std::vector<Punct>& out) {
-  for (std::size_t i = 0; i < count; ++i) {
+void take_puncts(Cursor& cursor, size_t count, Vec<Punct>& out) {
+  for (size_t i = 0; i < count; ++i) {
     out.push_back(*cursor.peek()->punct());
     cursor.bump();
   }
@@ -59,12 +57,12 @@ bool can_begin_bound(const Cursor& cursor) {
 Result<Pat> literal_or_range(Cursor& cursor, int depth) {
   Result<Pat> lit = literal(cursor);
   if (!lit || !at_range_op(cursor)) return lit;
-  return range_from(cursor, PatBox(std::move(lit).value()), depth);
+  return range_from(cursor, PatBox(rillo::move(lit).value()), depth);
 }
 
 Result<Pat> range_from(Cursor& cursor, PatBox lo, int depth) {
   PatRange range;
-  range.lo = std::move(lo);
+  range.lo = rillo::move(lo);
   const bool closed = cursor.at_joint_puncts("..=") || cursor.at_joint_puncts("...");
   take_puncts(cursor, closed ? 3 : 2, range.limits);
   if (range.is_obsolete() && range.lo == nullptr) {
@@ -74,11 +72,11 @@ Result<Pat> range_from(Cursor& cursor, PatBox lo, int depth) {
     if (closed) return cursor.error("expected the upper bound of the range");
     // `lo..` is RangeFrom; a bare `..` is the rest pattern.
     if (range.lo == nullptr) return Pat(PatRest{range.limits[0], range.limits[1]});
-    return Pat(std::move(range));
+    return Pat(rillo::move(range));
   }
   RILLO_TRY_ASSIGN(Pat hi, bound(cursor, depth));
-  range.hi = PatBox(std::move(hi));
-  return Pat(std::move(range));
+  range.hi = PatBox(rillo::move(hi));
+  return Pat(rillo::move(range));
 }
 
 }  // namespace rillo::syntax::pattern_rules

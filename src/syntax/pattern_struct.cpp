@@ -61,48 +61,48 @@ Result<Pat> shorthand(Cursor& cursor) {
   }
   pat.ident = *ident;
   cursor.bump();
-  return Pat(std::move(pat));
+  return Pat(rillo::move(pat));
 }
 
 Result<FieldPat> field(Cursor& cursor, TokenStream attrs, int depth) {
   FieldPat field;
-  field.attrs = std::move(attrs);
+  field.attrs = rillo::move(attrs);
   if (at_member_colon(cursor)) {
     field.member = *cursor.peek();
     cursor.bump();
     field.colon = cursor.eat_punct(':');
     RILLO_TRY_ASSIGN(Pat pat, multi(cursor, depth));
-    field.pat = PatBox(std::move(pat));
+    field.pat = PatBox(rillo::move(pat));
     return field;
   }
   RILLO_TRY_ASSIGN(Pat pat, cursor.at_keyword("box") ? box_shorthand(cursor) : shorthand(cursor));
-  field.pat = PatBox(std::move(pat));
+  field.pat = PatBox(rillo::move(pat));
   return field;
 }
 
 }  // namespace
 
 Result<Pat> struct_pattern(Cursor& cursor, Path path, int depth) {
-  PatStruct pat{std::move(path), DelimSpan::of(*cursor.at_any_group()), {}, {}, {}, std::nullopt};
+  PatStruct pat{rillo::move(path), DelimSpan::of(*cursor.at_any_group()), {}, {}, {}, NONE};
   Cursor inner = cursor.enter_group();
   while (!inner.eof()) {
     RILLO_TRY_ASSIGN(TokenStream attrs, outer_attrs(inner, depth));
     if (inner.at_joint_puncts("..") && !inner.at_joint_puncts("..=") && !inner.at_joint_puncts("...")) {
-      pat.rest_attrs = std::move(attrs);
+      pat.rest_attrs = rillo::move(attrs);
       Punct first = *inner.eat_punct('.');
-      pat.rest = std::pair{first, *inner.eat_punct('.')};
+      pat.rest = Pair{first, *inner.eat_punct('.')};
       RILLO_TRY(expect_end(inner));  // `..` comes last, without a comma
       break;
     }
-    RILLO_TRY_ASSIGN(FieldPat next, field(inner, std::move(attrs), depth));
-    pat.fields.push_back(std::move(next));
+    RILLO_TRY_ASSIGN(FieldPat next, field(inner, rillo::move(attrs), depth));
+    pat.fields.push_back(rillo::move(next));
     if (inner.eof()) break;
-    std::optional<Punct> comma = inner.eat_punct(',');
+    Option<Punct> comma = inner.eat_punct(',');
     if (!comma) return inner.error("expected `,`");
     pat.commas.push_back(*comma);
   }
   cursor.bump();
-  return Pat(std::move(pat));
+  return Pat(rillo::move(pat));
 }
 
 }  // namespace rillo::syntax::pattern_rules

@@ -19,8 +19,8 @@ bool at_self(const Cursor& cursor) {
   return !next.at_joint_puncts("::");
 }
 
-std::optional<Ident> eat_keyword(Cursor& cursor, std::string_view word) {
-  if (!cursor.at_keyword(word)) return std::nullopt;
+Option<Ident> eat_keyword(Cursor& cursor, Str word) {
+  if (!cursor.at_keyword(word)) return NONE;
   Ident ident = *cursor.at_ident();
   cursor.bump();
   return ident;
@@ -87,12 +87,12 @@ Result<FnArg> parse_fn_arg(Cursor& cursor) {
   return arg;
 }
 
-Result<std::vector<FnArg>> parse_fn_args(const Cursor& group) {
+Result<Vec<FnArg>> parse_fn_args(const Cursor& group) {
   Cursor cursor = group.enter_group();
-  std::vector<FnArg> args;
+  Vec<FnArg> args;
   RILLO_TRY(skip_paren_list(cursor, [&args](Cursor& c) -> Status {
     RILLO_TRY_ASSIGN(FnArg arg, parse_fn_arg(c));
-    args.push_back(std::move(arg));
+    args.push_back(rillo::move(arg));
     return ok_status();
   }));
   return args;
@@ -137,7 +137,7 @@ Result<Signature> parse_signature(Cursor& cursor) {
   sig.asyncness = eat_keyword(ahead, "async");
   sig.unsafety = eat_keyword(ahead, "unsafe");
   if (auto extern_token = eat_keyword(ahead, "extern")) {
-    sig.abi = Abi{*extern_token, std::nullopt};
+    sig.abi = Abi{*extern_token, NONE};
     if (const Literal* name = ahead.at_literal(); name != nullptr && is_string_literal(*name)) {
       sig.abi->name = *name;
       ahead.bump();
@@ -162,7 +162,7 @@ Result<Signature> parse_signature(Cursor& cursor) {
     bump_n(type_start, 2);
     TokenStream arrow = ahead.tokens_until(type_start);
     RILLO_TRY_ASSIGN(Type type, parse_type(type_start));
-    sig.output = ReturnType{std::move(arrow), std::move(type)};
+    sig.output = ReturnType{rillo::move(arrow), rillo::move(type)};
     ahead = type_start;
   }
 

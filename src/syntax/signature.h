@@ -1,7 +1,7 @@
 #pragma once
 
-#include <optional>
-#include <vector>
+#include "base/option.h"
+#include "base/vec.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -27,7 +27,7 @@ struct FnArg {
 // `extern` and its optional string literal.
 struct Abi {
   Ident extern_token;
-  std::optional<Literal> name;
+  Option<Literal> name;
 };
 
 // `->` (its two tokens as read) and the type after it.
@@ -47,17 +47,17 @@ struct Signature {
   Signature& operator=(Signature&& other) noexcept;
   ~Signature();
 
-  std::optional<Ident> constness;
-  std::optional<Ident> asyncness;
-  std::optional<Ident> unsafety;
-  std::optional<Abi> abi;
+  Option<Ident> constness;
+  Option<Ident> asyncness;
+  Option<Ident> unsafety;
+  Option<Abi> abi;
   Ident fn_token;
   Ident ident;  // a raw name keeps raw = true
   Generics generics;
   Group paren;  // the parameter list as read
-  std::vector<FnArg> inputs;
-  std::optional<ReturnType> output;
-  std::optional<WhereClause> where_clause;
+  Vec<FnArg> inputs;
+  Option<ReturnType> output;
+  Option<WhereClause> where_clause;
 
   bool is_async() const { return asyncness.has_value(); }
   Span fn_span() const { return fn_token.span; }

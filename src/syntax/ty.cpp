@@ -130,7 +130,8 @@ bool at_type_start(const Cursor& cursor) {
   if (cursor.at_group(Delimiter::Parenthesis) || cursor.at_group(Delimiter::Bracket)) return true;
   if (cursor.at_punct('!') || cursor.at_punct('&') || cursor.at_punct('*')) return true;
   if (at_path_start(cursor)) return true;
-  for (std::string_view word : {"_", "impl", "dyn", "fn", "unsafe", "extern", "for"})
+  static constexpr Str WORDS[] = {"_", "impl", "dyn", "fn", "unsafe", "extern", "for"};
+  for (Str word : WORDS)
     if (cursor.at_keyword(word)) return true;
   return false;
 }
@@ -143,7 +144,7 @@ Status skip_type(Cursor& cursor, int depth, bool allow_plus) {
     // The answer is recorded: reading the tokens comes back to the groups
     // nested inside, and asking again at each level would take time
     // exponential in their nesting.
-    std::optional<bool> whole = cursor.invisible_is_type();
+    Option<bool> whole = cursor.invisible_is_type();
     if (!whole) {
       Cursor inner = cursor.enter_invisible();
       whole = skip_type(inner, depth + 1, true).ok() && inner.eof();

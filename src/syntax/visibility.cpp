@@ -10,16 +10,16 @@ Visibility::~Visibility() = default;
 namespace {
 
 // `crate`, `self` or `super` alone in the group, or `in` and a path.
-Result<std::optional<Path>> restriction(Cursor inside) {
+Result<Option<Path>> restriction(Cursor inside) {
   if ((inside.at_keyword("crate") || inside.at_keyword("self") || inside.at_keyword("super")) &&
       inside.peek_nth(1) == nullptr) {
-    return std::optional<Path>(parse_mod_path(inside).value());
+    return Option<Path>(parse_mod_path(inside).value());
   }
-  if (!inside.at_keyword("in")) return std::optional<Path>();
+  if (!inside.at_keyword("in")) return Option<Path>();
   inside.bump();
   RILLO_TRY_ASSIGN(Path path, parse_mod_path(inside));
   RILLO_TRY(expect_end(inside));
-  return std::optional<Path>(std::move(path));
+  return Option<Path>(rillo::move(path));
 }
 
 }  // namespace
@@ -42,10 +42,10 @@ Result<Visibility> parse_visibility(Cursor& cursor, VisibilityContext context) {
   Cursor after = cursor;
   after.bump();
   if (after.at_group(Delimiter::Parenthesis) != nullptr) {
-    RILLO_TRY_ASSIGN(std::optional<Path> path, restriction(after.enter_group()));
+    RILLO_TRY_ASSIGN(Option<Path> path, restriction(after.enter_group()));
     if (path) {
       visibility.kind = VisibilityKind::Restricted;
-      visibility.path = std::move(*path);
+      visibility.path = rillo::move(*path);
       visibility.tokens.push_back(*after.peek());
       after.bump();
     } else if (context == VisibilityContext::Item) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include "base/option.h"
 
 #include "diag/result.h"
 #include "syntax/cursor.h"
@@ -9,7 +9,7 @@
 
 namespace rillo::syntax {
 
-enum class VisibilityKind : std::uint8_t {
+enum class VisibilityKind : uint8_t {
   Inherited,   // nothing written
   Public,      // `pub`
   Restricted,  // `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`
@@ -27,7 +27,7 @@ struct Visibility {
 
   VisibilityKind kind = VisibilityKind::Inherited;
   TokenStream tokens;         // as read, the parenthesis group included
-  std::optional<Path> path;   // Restricted: `crate`, `self`, `super`, or the path after `in`
+  Option<Path> path;   // Restricted: `crate`, `self`, `super`, or the path after `in`
 
   void to_tokens(TokenStream& out) const { out.append(tokens); }
 };

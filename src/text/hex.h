@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "base/string.h"
 
 // Decimal and hexadecimal digits, and the `\x…` and `\u{…}` forms Rust's
 // escapes write them in.
@@ -17,7 +17,7 @@ constexpr int digit_value(char32_t c) {
 inline constexpr char LOWER_DIGITS[] = "0123456789abcdef";
 
 // Appends `\x` and the byte as two lower-case digits: `\x7f`.
-inline void append_byte_escape(std::string& out, unsigned char byte) {
+inline void append_byte_escape(String& out, unsigned char byte) {
   out += "\\x";
   out += LOWER_DIGITS[byte >> 4];
   out += LOWER_DIGITS[byte & 0xf];
@@ -25,7 +25,7 @@ inline void append_byte_escape(std::string& out, unsigned char byte) {
 
 // Appends `\u{…}` holding the code point in lower-case digits without
 // leading zeros: `\u{301}`.
-inline void append_unicode_escape(std::string& out, char32_t c) {
+inline void append_unicode_escape(String& out, char32_t c) {
   out += "\\u{";
   int shift = 28;
   while (shift > 0 && (c >> shift) == 0) shift -= 4;

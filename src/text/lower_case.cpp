@@ -1,7 +1,7 @@
 #include "text/lower_case.h"
 
-#include <array>
-#include <cstdint>
+#include "base/array.h"
+#include "base/platform.h"
 
 #include "text/sorted_table.h"
 #include "text/utf8.h"
@@ -14,8 +14,8 @@ namespace {
 struct CaseRun {
   char32_t first;
   char32_t last;
-  std::int32_t delta;
-  std::uint8_t stride;
+  int32_t delta;
+  uint8_t stride;
 };
 
 constexpr CaseRun CASE_RUNS[] = {
@@ -24,22 +24,22 @@ constexpr CaseRun CASE_RUNS[] = {
 
 char32_t lower(char32_t c) {
   // The last run starting at or before `c`.
-  const std::size_t after = partition_point(CASE_RUNS, [c](const CaseRun& r) { return r.first <= c; });
+  const size_t after = partition_point(CASE_RUNS, [c](const CaseRun& r) { return r.first <= c; });
   if (after == 0) return c;
   const CaseRun* run = &CASE_RUNS[after - 1];
   if (c > run->last || (c - run->first) % run->stride != 0) return c;
-  return static_cast<char32_t>(static_cast<std::int32_t>(c) + run->delta);
+  return static_cast<char32_t>(static_cast<int32_t>(c) + run->delta);
 }
 
 }  // namespace
 
-std::string lower_case(std::string_view name) {
-  std::string out;
+String lower_case(Str name) {
+  String out;
   out.reserve(name.size());
   while (!name.empty()) {
     // Identifier text is well-formed UTF-8; a byte that is not is kept as is.
-    std::size_t valid = utf8::first_invalid(name).value_or(name.size());
-    for (std::size_t i = 0; i < valid;) {
+    size_t valid = utf8::first_invalid(name).value_or(name.size());
+    for (size_t i = 0; i < valid;) {
       utf8::Decoded d = utf8::decode(name, i);
       if (d.ch == U'\u0130') {
         out += "i\xCC\x87";  // İ lowers to i and a combining dot above

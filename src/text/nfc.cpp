@@ -1,8 +1,8 @@
 #include "text/nfc.h"
 
-#include <array>
-#include <cstddef>
-#include <vector>
+#include "base/array.h"
+#include "base/platform.h"
+#include "base/vec.h"
 
 #include "text/unicode_tables.h"
 #include "text/utf8.h"
@@ -13,7 +13,7 @@ namespace {
 constexpr char32_t S_BASE = 0xac00, L_BASE = 0x1100, V_BASE = 0x1161, T_BASE = 0x11a7;
 constexpr char32_t L_COUNT = 19, V_COUNT = 21, T_COUNT = 28, N_COUNT = V_COUNT * T_COUNT, S_COUNT = L_COUNT * N_COUNT;
 
-void decompose_into(char32_t c, std::vector<char32_t>& out) {
+void decompose_into(char32_t c, Vec<char32_t>& out) {
   if (c >= S_BASE && c < S_BASE + S_COUNT) {
     char32_t index = c - S_BASE;
     out.push_back(L_BASE + index / N_COUNT);
@@ -43,42 +43,43 @@ char32_t compose_pair(char32_t a, char32_t b) {
 
 // Sorts chars[begin, end) by combining class, stably: a counting sort, the
 // classes being below 256, linear in the run however long it is.
-void sort_by_class(std::vector<char32_t>& chars, std::size_t begin, std::size_t end) {
-  std::array<std::size_t, 257> next{};  // by class, where its next character goes
-  for (std::size_t i = begin; i < end; ++i) ++next[static_cast<std::size_t>(combining_class(chars[i])) + 1];
-  for (std::size_t cls = 1; cls < next.size(); ++cls) next[cls] += next[cls - 1];
-  const std::vector<char32_t> run(chars.begin() + static_cast<std::ptrdiff_t>(begin),
-                                  chars.begin() + static_cast<std::ptrdiff_t>(end));
-  for (char32_t c : run) chars[begin + next[static_cast<std::size_t>(combining_class(c))]++] = c;
+void sort_by_class(Vec<char32_t>& chars, size_t begin, size_t end) {
+  Array<size_t, 257> next{};  // by class, where its next character goes
+  for (size_t i = begin; i < end; ++i) ++next[static_cast<size_t>(combining_class(chars[i])) + 1];
+  for (size_t cls = 1; cls < next.size(); ++cls) next[cls] += next[cls - 1];
+  Vec<char32_t> run;
+  run.reserve(end - begin);
+  for (size_t i = begin; i < end; ++i) run.push_back(chars[i]);
+  for (char32_t c : run) chars[begin + next[static_cast<size_t>(combining_class(c))]++] = c;
 }
 
 }  // namespace
 
-std::string nfc(std::string_view text) {
+String nfc(Str text) {
   bool ascii = true;
   for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-  if (ascii) return std::string(text);
-  std::vector<char32_t> chars;
-  for (std::size_t i = 0; i < text.size();) {
+  if (ascii) return String(text);
+  Vec<char32_t> chars;
+  for (size_t i = 0; i < text.size();) {
     utf8::Decoded d = utf8::decode(text, i);
     decompose_into(d.ch, chars);
     i += d.length;
   }
   // Canonical order: each run of combining marks sorted by class, stably.
-  for (std::size_t i = 0; i < chars.size();) {
+  for (size_t i = 0; i < chars.size();) {
     if (combining_class(chars[i]) == 0) {
       ++i;
       continue;
     }
-    std::size_t end = i;
+    size_t end = i;
     while (end < chars.size() && combining_class(chars[end]) != 0) ++end;
     sort_by_class(chars, i, end);
     i = end;
   }
   // Canonical composition.
-  std::vector<char32_t> out;
+  Vec<char32_t> out;
   out.reserve(chars.size());
-  std::size_t starter = 0;
+  size_t starter = 0;
   int last_class = 256;
   for (char32_t c : chars) {
     int cls = combining_class(c);
@@ -92,7 +93,7 @@ std::string nfc(std::string_view text) {
     last_class = out.empty() && cls != 0 ? 256 : cls;
     out.push_back(c);
   }
-  std::string result;
+  String result;
   result.reserve(text.size());
   for (char32_t c : out) utf8::append(result, c);
   return result;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include "base/platform.h"
 
 namespace rillo::unicode {
 
@@ -8,11 +8,11 @@ namespace rillo::unicode {
 // `in_front` being true for a prefix of the table and false after it (a
 // binary search; written here rather than taken from <algorithm>, whose
 // header costs more compiler work than the tables that use it).
-template <class T, std::size_t N, class InFront>
-constexpr std::size_t partition_point(const T (&table)[N], InFront in_front) {
-  std::size_t lo = 0, hi = N;
+template <class T, size_t N, class InFront>
+constexpr size_t partition_point(const T (&table)[N], InFront in_front) {
+  size_t lo = 0, hi = N;
   while (lo < hi) {
-    const std::size_t mid = lo + (hi - lo) / 2;
+    const size_t mid = lo + (hi - lo) / 2;
     if (in_front(table[mid])) {
       lo = mid + 1;
     } else {
@@ -22,8 +22,8 @@ constexpr std::size_t partition_point(const T (&table)[N], InFront in_front) {
   return lo;
 }
 
-template <class T, std::size_t N>
-constexpr std::size_t table_size(const T (&)[N]) {
+template <class T, size_t N>
+constexpr size_t table_size(const T (&)[N]) {
   return N;
 }
 

@@ -1,19 +1,19 @@
 #include "text/utf8.h"
 
-#include <string>
+#include "base/string.h"
 
 namespace rillo::utf8 {
 
-std::optional<std::size_t> first_invalid(std::string_view text) {
-  std::size_t i = 0;
-  const std::size_t n = text.size();
+Option<size_t> first_invalid(Str text) {
+  size_t i = 0;
+  const size_t n = text.size();
   while (i < n) {
     auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
       ++i;
       continue;
     }
-    std::size_t length;
+    size_t length;
     char32_t min;
     char32_t c;
     if ((b & 0xe0) == 0xc0) {
@@ -26,7 +26,7 @@ std::optional<std::size_t> first_invalid(std::string_view text) {
       return i;
     }
     if (n - i < length) return i;
-    for (std::size_t k = 1; k < length; ++k) {
+    for (size_t k = 1; k < length; ++k) {
       auto cont = static_cast<unsigned char>(text[i + k]);
       if ((cont & 0xc0) != 0x80) return i;
       c = (c << 6) | (cont & 0x3f);
@@ -34,22 +34,22 @@ std::optional<std::size_t> first_invalid(std::string_view text) {
     if (c < min || c > 0x10ffff || (c >= 0xd800 && c <= 0xdfff)) return i;
     i += length;
   }
-  return std::nullopt;
+  return NONE;
 }
 
-Decoded decode(std::string_view text, std::size_t pos) {
+Decoded decode(Str text, size_t pos) {
   if (pos >= text.size()) return {0, 0};
   auto b = static_cast<unsigned char>(text[pos]);
   if (b < 0x80) return {b, 1};
-  std::size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2;
+  size_t length = b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2;
   char32_t c = b & (0x7f >> length);
-  for (std::size_t k = 1; k < length && pos + k < text.size(); ++k) {
+  for (size_t k = 1; k < length && pos + k < text.size(); ++k) {
     c = (c << 6) | (static_cast<unsigned char>(text[pos + k]) & 0x3f);
   }
   return {c, length};
 }
 
-void append(std::string& out, char32_t c) {
+void append(String& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <utility>
+#include "base/utility.h"
 
 #include "tokens/token_stream.h"
 
@@ -17,8 +17,8 @@ struct DelimSpan {
   }
 
   // A group with this delimiter and these spans, holding `stream`.
-  Group group(TokenStream stream) const { return Group(delimiter, std::move(stream), whole, open, close); }
-  void to_tokens(TokenStream& out, TokenStream stream) const { out.push_back(group(std::move(stream))); }
+  Group group(TokenStream stream) const { return Group(delimiter, rillo::move(stream), whole, open, close); }
+  void to_tokens(TokenStream& out, TokenStream stream) const { out.push_back(group(rillo::move(stream))); }
 };
 
 }  // namespace rillo

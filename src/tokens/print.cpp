@@ -1,6 +1,6 @@
 #include "tokens/print.h"
 
-#include <string_view>
+#include "base/str.h"
 
 #include "tokens/tree_walk.h"
 #include "tokens/vocabulary.h"
@@ -13,10 +13,10 @@ bool is_spaced_keyword(const Ident& ident) { return !ident.raw && (keyword_roles
 // A literal's text as source. Reading source turns `\r\n` into `\n`, so a
 // carriage return that a literal holds before a line feed (only possible in
 // the whitespace after a `\` line continuation) is written twice.
-std::string literal_source(const std::string& text) {
-  std::string out;
+String literal_source(const String& text) {
+  String out;
   out.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
+  for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\n' && i > 0 && text[i - 1] == '\r') out += '\r';
     out += text[i];
   }
@@ -28,7 +28,7 @@ enum class Prev { Start, Word, JointPunct, Punct, NoSpaceAfter, Group };
 
 class Printer {
  public:
-  std::string out;
+  String out;
 
   void stream(const TokenStream& s) {
     TreeWalk walk(s);
@@ -39,7 +39,7 @@ class Printer {
       }
       const TokenTree& tree = *step.tree;
       if (const Group* group = tree.group()) {
-        std::string_view chars = delimiter_chars(group->delimiter());
+        Str chars = delimiter_chars(group->delimiter());
         if (!chars.empty()) {
           char open = chars[0];
           bool tight = open != '{' && ((prev_ == Prev::Word && !after_keyword_) || prev_ == Prev::Group);
@@ -62,7 +62,7 @@ class Printer {
         word(ident->raw ? "r#" + ident->text : ident->text);
         after_keyword_ = is_spaced_keyword(*ident);
       } else if (const Literal* literal = tree.literal()) {
-        if (literal->text.find("\r\n") == std::string::npos) {
+        if (literal->text.find("\r\n") == String::npos) {
           word(literal->text);
         } else {
           word(literal_source(literal->text));
@@ -84,7 +84,7 @@ class Printer {
 
   // After the trees of a group that was entered.
   void close_group(const Group& group) {
-    std::string_view chars = delimiter_chars(group.delimiter());
+    Str chars = delimiter_chars(group.delimiter());
     if (chars.empty()) {
       prev_ = Prev::Word;  // end of an invisible group
       return;
@@ -102,7 +102,7 @@ class Printer {
     if (prev_ != Prev::Start && !tight) out += ' ';
   }
 
-  void word(const std::string& text) {
+  void word(const String& text) {
     space_before(prev_ == Prev::JointPunct || prev_ == Prev::NoSpaceAfter);
     out += text;
     prev_ = Prev::Word;
@@ -144,13 +144,13 @@ class Printer {
 
 }  // namespace
 
-std::string to_string(const TokenStream& stream) {
+String to_string(const TokenStream& stream) {
   Printer printer;
   printer.stream(stream);
-  return std::move(printer.out);
+  return rillo::move(printer.out);
 }
 
-std::string to_string(const TokenTree& tree) {
+String to_string(const TokenTree& tree) {
   TokenStream stream;
   stream.push_back(tree);
   return to_string(stream);

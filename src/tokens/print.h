@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "base/string.h"
 
 #include "tokens/token_stream.h"
 
@@ -9,7 +9,7 @@ namespace rillo {
 // Prints a stream as Rust source on one line, with the spacing a person would
 // write (`f(x)`, `a::b`, `#[test]`, `x, y;`). Invisible groups print their
 // contents only. Reading the text back gives the same tokens, spans aside.
-std::string to_string(const TokenStream& stream);
-std::string to_string(const TokenTree& tree);
+String to_string(const TokenStream& stream);
+String to_string(const TokenTree& tree);
 
 }  // namespace rillo

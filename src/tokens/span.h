@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstdint>
+#include "base/platform.h"
 
 namespace rillo {
 
@@ -13,19 +13,19 @@ class Span {
   constexpr Span() = default;
 
   static constexpr Span call_site() { return Span(); }
-  static constexpr Span from_handle(std::uint32_t handle) {
+  static constexpr Span from_handle(uint32_t handle) {
     Span span;
     span.handle_ = handle;
     return span;
   }
 
-  constexpr std::uint32_t handle() const { return handle_; }
+  constexpr uint32_t handle() const { return handle_; }
   constexpr bool is_call_site() const { return handle_ == 0; }
 
   friend constexpr bool operator==(Span, Span) = default;
 
  private:
-  std::uint32_t handle_ = 0;
+  uint32_t handle_ = 0;
 };
 
 }  // namespace rillo

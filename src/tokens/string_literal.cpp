@@ -24,8 +24,8 @@ const char* short_escape(char32_t c, bool single_quote) {
 
 }  // namespace
 
-std::string string_literal_text(std::string_view value) {
-  std::string out;
+String string_literal_text(Str value) {
+  String out;
   out.reserve(value.size() + 2);
   out += '"';
   for (char c : value) {
@@ -42,11 +42,11 @@ std::string string_literal_text(std::string_view value) {
   return out;
 }
 
-std::string debug_string_literal_text(std::string_view text) {
-  std::string out;
+String debug_string_literal_text(Str text) {
+  String out;
   out.reserve(text.size() + 2);
   out += '"';
-  for (std::size_t i = 0; i < text.size();) {
+  for (size_t i = 0; i < text.size();) {
     utf8::Decoded d = utf8::decode(text, i);
     if (const char* escape = short_escape(d.ch, true)) {
       out += escape;

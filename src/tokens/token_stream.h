@@ -1,12 +1,10 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <new>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
+#include "base/platform.h"
+#include "base/utility.h"
+#include "base/string.h"
+#include "base/str.h"
+#include "base/vec.h"
 
 #include "tokens/span.h"
 
@@ -20,15 +18,15 @@ namespace rillo {
 // or sanitised: at most two of the eight megabytes rustc and rust-analyzer
 // give an expansion), while lying far beyond what people or macro expansions
 // write. An expansion may nest a level or two deeper than its input.
-inline constexpr std::size_t MAX_TOKEN_DEPTH = 2048;
+inline constexpr size_t MAX_TOKEN_DEPTH = 2048;
 
 // The compiler's numbering of delimiters; `None` is the invisible delimiter
 // that surrounds a substituted macro fragment.
-enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
+enum class Delimiter : uint8_t { Parenthesis, Brace, Bracket, None };
 
 // `Joint`: the next token is a punctuation character that follows without
 // whitespace, so that together they may form one operator.
-enum class Spacing : std::uint8_t { Joint, Alone };
+enum class Spacing : uint8_t { Joint, Alone };
 
 class TokenTree;
 class Group;
@@ -43,7 +41,9 @@ struct Literal;
 class TokenStream {
  public:
   TokenStream() = default;
-  TokenStream(std::initializer_list<TokenTree> trees);
+  // A stream of these trees.
+  template <class... Trees>
+  explicit TokenStream(TokenTree first, Trees&&... rest);
   TokenStream(const TokenStream& other);
   TokenStream(TokenStream&& other) noexcept;
   TokenStream& operator=(const TokenStream& other);
@@ -52,16 +52,16 @@ class TokenStream {
 
   // Defined below, once TokenTree is complete.
   bool empty() const;
-  std::size_t size() const;
-  const TokenTree& operator[](std::size_t i) const;
-  TokenTree& operator[](std::size_t i);
+  size_t size() const;
+  const TokenTree& operator[](size_t i) const;
+  TokenTree& operator[](size_t i);
   const TokenTree& front() const;
   const TokenTree& back() const;
 
-  std::vector<TokenTree>::const_iterator begin() const;
-  std::vector<TokenTree>::const_iterator end() const;
-  std::vector<TokenTree>::iterator begin();
-  std::vector<TokenTree>::iterator end();
+  const TokenTree* begin() const;
+  const TokenTree* end() const;
+  TokenTree* begin();
+  TokenTree* end();
 
   void push_back(TokenTree tree);
   // Each kind is built in place, an rvalue moved once and an lvalue copied
@@ -76,18 +76,18 @@ class TokenStream {
   void append(TokenStream&& other);
   // The trees from index `first` on, moved into a stream of exactly their
   // number; this stream keeps the trees before them.
-  TokenStream take_from(std::size_t first);
-  void reserve(std::size_t n);
+  TokenStream take_from(size_t first);
+  void reserve(size_t n);
   void clear();
 
   friend bool operator==(const TokenStream&, const TokenStream&);
 
  private:
-  std::vector<TokenTree> trees_;
+  Vec<TokenTree> trees_;
 };
 
 struct Ident {
-  std::string text;  // without the `r#` of a raw identifier
+  String text;  // without the `r#` of a raw identifier
   bool raw = false;
   Span span;
 
@@ -103,7 +103,7 @@ struct Punct {
 };
 
 struct Literal {
-  std::string text;  // the literal's source text, prefix and suffix included
+  String text;  // the literal's source text, prefix and suffix included
   Span span;
 
   friend bool operator==(const Literal&, const Literal&) = default;
@@ -158,12 +158,12 @@ class Group {
 // eighth fewer instructions for 1.5 % more compiler work).
 class TokenTree {
  public:
-  TokenTree(Group group) : kind_(Kind::Group) { ::new (&group_) Group(std::move(group)); }
-  TokenTree(Ident&& ident) : kind_(Kind::Ident) { ::new (&ident_) Ident(std::move(ident)); }
-  TokenTree(const Ident& ident) : kind_(Kind::Ident) { ::new (&ident_) Ident(ident); }
-  TokenTree(Punct punct) : kind_(Kind::Punct) { ::new (&punct_) Punct(punct); }
-  TokenTree(Literal&& literal) : kind_(Kind::Literal) { ::new (&literal_) Literal(std::move(literal)); }
-  TokenTree(const Literal& literal) : kind_(Kind::Literal) { ::new (&literal_) Literal(literal); }
+  TokenTree(Group group) : kind_(Kind::Group) { RILLO_PLACE(&group_) Group(rillo::move(group)); }
+  TokenTree(Ident&& ident) : kind_(Kind::Ident) { RILLO_PLACE(&ident_) Ident(rillo::move(ident)); }
+  TokenTree(const Ident& ident) : kind_(Kind::Ident) { RILLO_PLACE(&ident_) Ident(ident); }
+  TokenTree(Punct punct) : kind_(Kind::Punct) { RILLO_PLACE(&punct_) Punct(punct); }
+  TokenTree(Literal&& literal) : kind_(Kind::Literal) { RILLO_PLACE(&literal_) Literal(rillo::move(literal)); }
+  TokenTree(const Literal& literal) : kind_(Kind::Literal) { RILLO_PLACE(&literal_) Literal(literal); }
   TokenTree(const TokenTree& other);
   TokenTree(TokenTree&& other) noexcept;
   TokenTree& operator=(const TokenTree& other);
@@ -186,21 +186,21 @@ class TokenTree {
   decltype(auto) visit(Visitor&& visitor) const {
     switch (kind_) {
       case Kind::Group:
-        return std::forward<Visitor>(visitor)(group_);
+        return rillo::forward<Visitor>(visitor)(group_);
       case Kind::Ident:
-        return std::forward<Visitor>(visitor)(ident_);
+        return rillo::forward<Visitor>(visitor)(ident_);
       case Kind::Punct:
-        return std::forward<Visitor>(visitor)(punct_);
+        return rillo::forward<Visitor>(visitor)(punct_);
       case Kind::Literal:
         break;
     }
-    return std::forward<Visitor>(visitor)(literal_);
+    return rillo::forward<Visitor>(visitor)(literal_);
   }
 
   friend bool operator==(const TokenTree&, const TokenTree&);
 
  private:
-  enum class Kind : std::uint8_t { Group, Ident, Punct, Literal };
+  enum class Kind : uint8_t { Group, Ident, Punct, Literal };
 
   void construct_from(const TokenTree& other);
   void construct_from(TokenTree&& other) noexcept;
@@ -216,42 +216,49 @@ class TokenTree {
 };
 
 inline Group::Group(Delimiter delimiter, TokenStream stream, Span span)
-    : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(span), close_(span) {}
+    : delimiter_(delimiter), stream_(rillo::move(stream)), span_(span), open_(span), close_(span) {}
 inline Group::Group(Delimiter delimiter, TokenStream stream, Span span, Span open, Span close)
-    : delimiter_(delimiter), stream_(std::move(stream)), span_(span), open_(open), close_(close) {}
+    : delimiter_(delimiter), stream_(rillo::move(stream)), span_(span), open_(open), close_(close) {}
 inline Group Group::foreign(Delimiter delimiter, Span span, Span open, Span close) {
   Group group(delimiter, {}, span, open, close);
   group.foreign_ = true;
   return group;
 }
 
+template <class... Trees>
+TokenStream::TokenStream(TokenTree first, Trees&&... rest) {
+  reserve(1 + sizeof...(rest));
+  push_back(rillo::move(first));
+  (push_back(TokenTree(rillo::forward<Trees>(rest))), ...);
+}
+
 inline bool TokenStream::empty() const { return trees_.empty(); }
-inline std::size_t TokenStream::size() const { return trees_.size(); }
-inline const TokenTree& TokenStream::operator[](std::size_t i) const { return trees_[i]; }
-inline TokenTree& TokenStream::operator[](std::size_t i) { return trees_[i]; }
+inline size_t TokenStream::size() const { return trees_.size(); }
+inline const TokenTree& TokenStream::operator[](size_t i) const { return trees_[i]; }
+inline TokenTree& TokenStream::operator[](size_t i) { return trees_[i]; }
 inline const TokenTree& TokenStream::front() const { return trees_.front(); }
 inline const TokenTree& TokenStream::back() const { return trees_.back(); }
-inline std::vector<TokenTree>::const_iterator TokenStream::begin() const { return trees_.begin(); }
-inline std::vector<TokenTree>::const_iterator TokenStream::end() const { return trees_.end(); }
-inline std::vector<TokenTree>::iterator TokenStream::begin() { return trees_.begin(); }
-inline std::vector<TokenTree>::iterator TokenStream::end() { return trees_.end(); }
+inline const TokenTree* TokenStream::begin() const { return trees_.begin(); }
+inline const TokenTree* TokenStream::end() const { return trees_.end(); }
+inline TokenTree* TokenStream::begin() { return trees_.begin(); }
+inline TokenTree* TokenStream::end() { return trees_.end(); }
 
-inline TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) { construct_from(std::move(other)); }
+inline TokenTree::TokenTree(TokenTree&& other) noexcept : kind_(other.kind_) { construct_from(rillo::move(other)); }
 inline TokenTree::~TokenTree() { destroy(); }
 
 inline void TokenTree::construct_from(TokenTree&& other) noexcept {
   switch (kind_) {
     case Kind::Group:
-      ::new (&group_) Group(std::move(other.group_));
+      RILLO_PLACE(&group_) Group(rillo::move(other.group_));
       break;
     case Kind::Ident:
-      ::new (&ident_) Ident(std::move(other.ident_));
+      RILLO_PLACE(&ident_) Ident(rillo::move(other.ident_));
       break;
     case Kind::Punct:
-      ::new (&punct_) Punct(other.punct_);
+      RILLO_PLACE(&punct_) Punct(other.punct_);
       break;
     case Kind::Literal:
-      ::new (&literal_) Literal(std::move(other.literal_));
+      RILLO_PLACE(&literal_) Literal(rillo::move(other.literal_));
       break;
   }
 }
@@ -273,7 +280,7 @@ inline void TokenTree::destroy() noexcept {
 }
 
 // True for a non-raw identifier with this text.
-inline bool is_keyword(const TokenTree& tree, std::string_view word) {
+inline bool is_keyword(const TokenTree& tree, Str word) {
   const Ident* ident = tree.ident();
   return ident != nullptr && !ident->raw && ident->text == word;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
-#include <vector>
+#include "base/platform.h"
+#include "base/vec.h"
 
 #include "tokens/token_stream.h"
 
@@ -23,12 +23,12 @@ class TreeWalk {
   struct Step {
     const TokenTree* tree = nullptr;  // the next tree; null at the end of a stream
     const Group* left = nullptr;      // at the end of a stream: its group, null for the top level
-    std::size_t mark = 0;             // at the end of a stream: the mark it was entered with
+    size_t mark = 0;             // at the end of a stream: the mark it was entered with
     bool done = false;                // the top-level stream has ended too
     explicit operator bool() const { return !done; }
   };
 
-  explicit TreeWalk(const TokenStream& stream, std::size_t mark = 0) {
+  explicit TreeWalk(const TokenStream& stream, size_t mark = 0) {
     // Room for the nesting that code usually has: one allocation, not one
     // at each new power of two.
     frames_.reserve(16);
@@ -48,10 +48,10 @@ class TreeWalk {
 
   // The trees of `group`, the tree next() gave last, come next; the end of
   // them brings `mark` back.
-  void enter(const Group& group, std::size_t mark = 0) { frames_.push_back({&group.stream(), &group, 0, mark}); }
+  void enter(const Group& group, size_t mark = 0) { frames_.push_back({&group.stream(), &group, 0, mark}); }
 
   // The streams entered and not yet ended, the top level included.
-  std::size_t depth() const { return frames_.size(); }
+  size_t depth() const { return frames_.size(); }
 
   // The tree after the one next() gave last, in the same stream; null when
   // that was the stream's last. Not after enter().
@@ -64,10 +64,10 @@ class TreeWalk {
   struct Frame {
     const TokenStream* stream;
     const Group* group;
-    std::size_t index;
-    std::size_t mark;
+    size_t index;
+    size_t mark;
   };
-  std::vector<Frame> frames_;
+  Vec<Frame> frames_;
 };
 
 }  // namespace rillo

@@ -1,15 +1,14 @@
 #include "tokens/vocabulary.h"
 
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
+#include "base/platform.h"
+#include "base/str.h"
 
 #include "text/sorted_table.h"
 
 namespace rillo {
 
-std::uint8_t keyword_roles(std::string_view word) {
-  const std::size_t at = unicode::partition_point(KEYWORDS, [word](const Keyword& k) { return k.spelling < word; });
+uint8_t keyword_roles(Str word) {
+  const size_t at = unicode::partition_point(KEYWORDS, [word](const Keyword& k) { return k.spelling < word; });
   return at != KEYWORD_COUNT && KEYWORDS[at].spelling == word ? KEYWORDS[at].roles : 0;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
-#include <optional>
-#include <string_view>
+#include "base/array.h"
+#include "base/platform.h"
+#include "base/option.h"
+#include "base/str.h"
 
 #include "tokens/token_stream.h"
 
@@ -13,7 +12,7 @@
 namespace rillo {
 
 namespace keyword {
-enum Role : std::uint8_t {
+enum Role : uint8_t {
   // Strict or reserved in the 2018 and later editions: no non-raw identifier
   // may spell it.
   RESERVED = 1 << 0,
@@ -31,8 +30,8 @@ enum Role : std::uint8_t {
 }  // namespace keyword
 
 struct Keyword {
-  std::string_view spelling;
-  std::uint8_t roles;
+  Str spelling;
+  uint8_t roles;
 };
 
 // Sorted by spelling. Weak keywords (`union`, `macro_rules`, `safe`, `raw`)
@@ -94,9 +93,9 @@ inline constexpr Keyword KEYWORDS[] = {
     {"while", keyword::RESERVED | keyword::SPACED | keyword::STARTS_EXPR},
     {"yield", keyword::RESERVED | keyword::STARTS_EXPR},
 };
-inline constexpr std::size_t KEYWORD_COUNT = sizeof(KEYWORDS) / sizeof(KEYWORDS[0]);
+inline constexpr size_t KEYWORD_COUNT = sizeof(KEYWORDS) / sizeof(KEYWORDS[0]);
 static_assert([] {
-  for (std::size_t i = 1; i < KEYWORD_COUNT; ++i) {
+  for (size_t i = 1; i < KEYWORD_COUNT; ++i) {
     if (!(KEYWORDS[i - 1].spelling < KEYWORDS[i].spelling)) return false;
   }
   return true;
@@ -105,17 +104,17 @@ static_assert([] {
 // The roles of `word` (keyword::Role bits), 0 for any other identifier; in
 // vocabulary.cpp, so that its search is compiled once rather than at each of
 // the many places that ask.
-std::uint8_t keyword_roles(std::string_view word);
+uint8_t keyword_roles(Str word);
 
-inline bool is_reserved_word(std::string_view word) { return keyword_roles(word) & keyword::RESERVED; }
-inline bool is_path_segment_keyword(std::string_view word) { return keyword_roles(word) & keyword::PATH_SEGMENT; }
-inline bool is_expr_keyword(std::string_view word) { return keyword_roles(word) & keyword::STARTS_EXPR; }
+inline bool is_reserved_word(Str word) { return keyword_roles(word) & keyword::RESERVED; }
+inline bool is_path_segment_keyword(Str word) { return keyword_roles(word) & keyword::PATH_SEGMENT; }
+inline bool is_expr_keyword(Str word) { return keyword_roles(word) & keyword::STARTS_EXPR; }
 
 // The characters a punctuation token may hold.
-inline constexpr std::string_view PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
+inline constexpr Str PUNCT_CHARS = "=<>!~+-*/%^&|@.,;:#$?'";
 
 // A delimiter's two characters (`()`, `{}`, `[]`); none for the invisible one.
-constexpr std::string_view delimiter_chars(Delimiter delimiter) {
+constexpr Str delimiter_chars(Delimiter delimiter) {
   switch (delimiter) {
     case Delimiter::Parenthesis: return "()";
     case Delimiter::Brace: return "{}";
@@ -130,21 +129,21 @@ namespace vocabulary_detail {
 // What each ASCII character is, from the declarations above, so that the
 // lexer asks with one load: bit 0 a punctuation character; bits 1-2 one more
 // than the Delimiter it opens, bits 3-4 than the one it closes.
-inline constexpr std::array<std::uint8_t, 128> ASCII_ROLES = [] {
-  std::array<std::uint8_t, 128> roles{};
+inline constexpr Array<uint8_t, 128> ASCII_ROLES = [] {
+  Array<uint8_t, 128> roles{};
   for (char c : PUNCT_CHARS) roles[static_cast<unsigned char>(c)] |= 1;
-  for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Brace, Delimiter::Bracket}) {
-    auto bits = static_cast<std::uint8_t>(static_cast<std::uint8_t>(d) + 1);
-    roles[static_cast<unsigned char>(delimiter_chars(d)[0])] |= static_cast<std::uint8_t>(bits << 1);
-    roles[static_cast<unsigned char>(delimiter_chars(d)[1])] |= static_cast<std::uint8_t>(bits << 3);
+  for (Delimiter d : Array{Delimiter::Parenthesis, Delimiter::Brace, Delimiter::Bracket}) {
+    auto bits = static_cast<uint8_t>(static_cast<uint8_t>(d) + 1);
+    roles[static_cast<unsigned char>(delimiter_chars(d)[0])] |= static_cast<uint8_t>(bits << 1);
+    roles[static_cast<unsigned char>(delimiter_chars(d)[1])] |= static_cast<uint8_t>(bits << 3);
   }
   return roles;
 }();
 
-constexpr std::optional<Delimiter> delimiter_in(char32_t c, int shift) {
-  if (c >= ASCII_ROLES.size()) return std::nullopt;
+constexpr Option<Delimiter> delimiter_in(char32_t c, int shift) {
+  if (c >= ASCII_ROLES.size()) return NONE;
   int bits = (ASCII_ROLES[c] >> shift) & 3;
-  if (bits == 0) return std::nullopt;
+  if (bits == 0) return NONE;
   return static_cast<Delimiter>(bits - 1);
 }
 
@@ -154,8 +153,8 @@ constexpr bool is_punct_char(char32_t c) { return c < 128 && (vocabulary_detail:
 
 // The delimiter whose opening character is `c`, and the one whose closing
 // character it is.
-constexpr std::optional<Delimiter> delimiter_opened_by(char32_t c) { return vocabulary_detail::delimiter_in(c, 1); }
-constexpr std::optional<Delimiter> delimiter_closed_by(char32_t c) { return vocabulary_detail::delimiter_in(c, 3); }
+constexpr Option<Delimiter> delimiter_opened_by(char32_t c) { return vocabulary_detail::delimiter_in(c, 1); }
+constexpr Option<Delimiter> delimiter_closed_by(char32_t c) { return vocabulary_detail::delimiter_in(c, 3); }
 
 static_assert(delimiter_opened_by('[') == Delimiter::Bracket && delimiter_closed_by('}') == Delimiter::Brace);
 static_assert(is_punct_char('\'') && !is_punct_char('(') && !is_punct_char(0) && !is_punct_char(U'é'));

@@ -1,8 +1,6 @@
-#include <array>
-#include <new>
-#include <stdexcept>
-#include <string>
-#include <string_view>
+#include "base/array.h"
+#include "base/str.h"
+#include "base/string.h"
 
 #include "bridge/c_api.h"
 #include "bridge/call.h"
@@ -15,47 +13,44 @@ namespace rillo::bridge {
 namespace {
 
 // The input as it arrived: the bridge decoded it and encodes it again.
-TokenStream echo(TokenStream input) { return input; }
+Expansion echo(TokenStream input) { return input; }
 
 TokenStream echo_attribute(TokenStream args, TokenStream item) {
-  args.append(std::move(item));
+  args.append(rillo::move(item));
   return args;
 }
 
-// Throws what the input names, to show how each failure reaches the compiler.
-TokenStream throw_named(TokenStream input) {
-  std::string_view what = !input.empty() && input[0].ident() ? std::string_view(input[0].ident()->text) : "";
-  if (what == "panic") {
-    std::string message = "bridge test panic";
-    if (input.size() > 1 && input[1].literal()) {
-      // The string literal's text without its quotes; escapes stay as written.
-      const std::string& text = input[1].literal()->text;
-      if (text.size() >= 2 && text.front() == '"' && text.back() == '"') message = text.substr(1, text.size() - 2);
-    }
-    throw MacroPanic(message);
+// Panics when the input says `panic`, with the message of the string literal
+// that follows, to show how a panic reaches the compiler; else expands to
+// nothing.
+Expansion panic_named(TokenStream input) {
+  Str what = !input.empty() && input[0].ident() ? Str(input[0].ident()->text) : "";
+  if (what != "panic") return TokenStream();
+  String message = "bridge test panic";
+  if (input.size() > 1 && input[1].literal()) {
+    // The string literal's text without its quotes; escapes stay as written.
+    const String& text = input[1].literal()->text;
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') message = text.substr(1, text.size() - 2);
   }
-  if (what == "bad_alloc") throw std::bad_alloc();
-  if (what == "runtime_error") throw std::runtime_error("bridge test runtime error");
-  if (what == "other") throw 42;
-  return {};
+  return macro_panic(message);
 }
 
-constexpr std::array TEST_TABLE{
+constexpr Array TEST_TABLE{
     MacroDecl{MacroKind::FunctionLikeMacro, "echo", nullptr, echo, false},
     MacroDecl{MacroKind::AttributeMacro, "echo_attribute", echo_attribute, nullptr, false},
-    MacroDecl{MacroKind::FunctionLikeMacro, "throw", nullptr, throw_named, false},
+    MacroDecl{MacroKind::FunctionLikeMacro, "panic", nullptr, panic_named, false},
 };
 
 }  // namespace
 }  // namespace rillo::bridge
 
-extern "C" RilloStatus rillo_bridge_test_expand(const std::uint8_t* name, std::size_t name_len,
-                                                const std::uint8_t* args, std::size_t args_len,
-                                                const std::uint8_t* input, std::size_t input_len,
+extern "C" RilloStatus rillo_bridge_test_expand(const rillo::uint8_t* name, rillo::size_t name_len,
+                                                const rillo::uint8_t* args, rillo::size_t args_len,
+                                                const rillo::uint8_t* input, rillo::size_t input_len,
                                                 RilloBuffer* out) noexcept {
   if (out == nullptr) return RILLO_ERROR;
-  auto view = [](const std::uint8_t* data, std::size_t len) {
-    return data == nullptr ? std::string_view() : std::string_view(reinterpret_cast<const char*>(data), len);
+  auto view = [](const rillo::uint8_t* data, rillo::size_t len) {
+    return data == nullptr ? rillo::Str() : rillo::Str(reinterpret_cast<const char*>(data), len);
   };
   for (const rillo::MacroDecl& entry : rillo::bridge::TEST_TABLE) {
     if (entry.name == view(name, name_len)) {

@@ -1,0 +1,217 @@
+#pragma once
+
+#include "base/platform.h"
+#include "base/str.h"
+#include "base/utility.h"
+
+namespace rillo {
+
+// An owned, growable text, always followed by a NUL byte. An empty string
+// allocates nothing.
+class String {
+ public:
+  static constexpr size_t npos = Str::npos;
+
+  String() = default;
+  String(Str text) { append(text); }
+  String(const char* text) : String(Str(text)) {}
+  String(const char* data, size_t size) : String(Str(data, size)) {}
+  String(size_t count, char ch) { append(count, ch); }
+  // From the standard strings, in tests and tools.
+  template <class S>
+    requires requires(const S& s) {
+      { s.data() } -> CharPointer;
+      s.size();
+      typename S::traits_type;
+    }
+  String(const S& s) : String(Str(s.data(), s.size())) {}
+  String(const String& other) : String(Str(other)) {}
+  String(String&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+    other.data_ = empty_text();
+    other.size_ = other.capacity_ = 0;
+  }
+  String& operator=(const String& other) {
+    if (this != &other) {
+      size_ = 0;
+      append(other);
+    }
+    return *this;
+  }
+  String& operator=(String&& other) noexcept {
+    if (this != &other) {
+      release();
+      data_ = other.data_;
+      size_ = other.size_;
+      capacity_ = other.capacity_;
+      other.data_ = empty_text();
+      other.size_ = other.capacity_ = 0;
+    }
+    return *this;
+  }
+  ~String() { release(); }
+
+  template <class T>
+    requires requires { typename T::traits_type; }
+  operator T() const {
+    return T(data_, size_);
+  }
+
+  const char* data() const { return data_; }
+  char* data() { return data_; }
+  const char* c_str() const { return data_; }
+  size_t size() const { return size_; }
+  size_t length() const { return size_; }
+  size_t capacity() const { return capacity_; }
+  bool empty() const { return size_ == 0; }
+  const char* begin() const { return data_; }
+  const char* end() const { return data_ + size_; }
+  char* begin() { return data_; }
+  char* end() { return data_ + size_; }
+
+  char operator[](size_t i) const {
+    RILLO_CHECK(i < size_);
+    return data_[i];
+  }
+  char& operator[](size_t i) {
+    RILLO_CHECK(i < size_);
+    return data_[i];
+  }
+  char front() const { return (*this)[0]; }
+  char back() const { return (*this)[size_ - 1]; }
+  char& back() { return (*this)[size_ - 1]; }
+
+  void reserve(size_t capacity) {
+    if (capacity > capacity_) grow_to(capacity);
+  }
+  void clear() {
+    size_ = 0;
+    if (capacity_ != 0) data_[0] = 0;
+  }
+  void push_back(char ch) {
+    if (size_ == capacity_) grow_to(capacity_ < 8 ? 16 : capacity_ * 2);
+    data_[size_++] = ch;
+    data_[size_] = 0;
+  }
+  void pop_back() {
+    RILLO_CHECK(size_ != 0);
+    data_[--size_] = 0;
+  }
+  String& append(Str text) {
+    if (text.empty()) return *this;
+    if (capacity_ != 0 && text.data() >= data_ && text.data() < data_ + capacity_) return append(String(text));
+    make_room(text.size());
+    platform::move_bytes(data_ + size_, text.data(), text.size());
+    size_ += text.size();
+    data_[size_] = 0;
+    return *this;
+  }
+  String& append(size_t count, char ch) {
+    if (count == 0) return *this;
+    make_room(count);
+    platform::fill(data_ + size_, ch, count);
+    size_ += count;
+    data_[size_] = 0;
+    return *this;
+  }
+  String& operator+=(Str text) { return append(text); }
+  String& operator+=(char ch) {
+    push_back(ch);
+    return *this;
+  }
+  void resize(size_t size, char ch = 0) {
+    if (size > size_) {
+      append(size - size_, ch);
+    } else if (size < size_) {
+      size_ = size;
+      data_[size_] = 0;
+    }
+  }
+  String& insert(size_t pos, Str text) {
+    RILLO_CHECK(pos <= size_);
+    String rest(Str(data_ + pos, size_ - pos));
+    resize(pos);
+    append(text);
+    append(rest);
+    return *this;
+  }
+  String& erase(size_t pos, size_t count = npos) {
+    RILLO_CHECK(pos <= size_);
+    size_t rest = size_ - pos;
+    if (count >= rest) {
+      resize(pos);
+    } else {
+      platform::move_bytes(data_ + pos, data_ + pos + count, rest - count);
+      resize(size_ - count);
+    }
+    return *this;
+  }
+
+  String substr(size_t pos, size_t count = npos) const { return String(view().substr(pos, count)); }
+  size_t find(char ch, size_t pos = 0) const { return view().find(ch, pos); }
+  size_t find(Str needle, size_t pos = 0) const { return view().find(needle, pos); }
+  size_t rfind(char ch) const { return view().rfind(ch); }
+  size_t find_first_not_of(Str set, size_t pos = 0) const { return view().find_first_not_of(set, pos); }
+  bool starts_with(Str prefix) const { return view().starts_with(prefix); }
+  bool starts_with(char ch) const { return view().starts_with(ch); }
+  bool ends_with(Str suffix) const { return view().ends_with(suffix); }
+  bool ends_with(char ch) const { return view().ends_with(ch); }
+
+  Str view() const { return Str(data_, size_); }
+
+ private:
+  static char* empty_text() { return const_cast<char*>(""); }
+  void make_room(size_t more) {
+    if (size_ + more > capacity_) {
+      size_t doubled = capacity_ * 2;
+      grow_to(size_ + more > doubled ? size_ + more : doubled);
+    }
+  }
+  // `capacity` characters and the NUL after them; the text kept.
+  void grow_to(size_t capacity) {
+    char* data = static_cast<char*>(capacity_ == 0 ? platform::allocate_or_trap(capacity + 1)
+                                                   : platform::reallocate_or_trap(data_, capacity + 1));
+    if (capacity_ == 0) {
+      if (size_ != 0) platform::copy(data, data_, size_);
+      data[size_] = 0;
+    }
+    data_ = data;
+    capacity_ = capacity;
+  }
+  void release() {
+    if (capacity_ != 0) platform::release(data_);
+  }
+
+  char* data_ = empty_text();
+  size_t size_ = 0;
+  size_t capacity_ = 0;
+};
+
+inline String operator+(Str a, Str b) {
+  String out;
+  out.reserve(a.size() + b.size());
+  out.append(a);
+  out.append(b);
+  return out;
+}
+// A chain `a + b + c` appends to the first sum, not to a copy of it.
+template <class S>
+  requires IS_SAME<S, String>
+String operator+(S&& a, Str b) {
+  a.append(b);
+  return static_cast<String&&>(a);
+}
+inline String operator+(Str a, char b) {
+  String out(a);
+  out.push_back(b);
+  return out;
+}
+inline String operator+(char a, Str b) {
+  String out(1, a);
+  out.append(b);
+  return out;
+}
+
+// The decimal digits of `value`.
+String to_string(uint64_t value);
+
+}  // namespace rillo
