@@ -150,6 +150,7 @@ class String {
   size_t find(char ch, size_t pos = 0) const { return view().find(ch, pos); }
   size_t find(Str needle, size_t pos = 0) const { return view().find(needle, pos); }
   size_t rfind(char ch) const { return view().rfind(ch); }
+  size_t rfind(Str needle, size_t pos = npos) const { return view().rfind(needle, pos); }
   size_t find_first_not_of(Str set, size_t pos = 0) const { return view().find_first_not_of(set, pos); }
   bool starts_with(Str prefix) const { return view().starts_with(prefix); }
   bool starts_with(char ch) const { return view().starts_with(ch); }

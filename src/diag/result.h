@@ -66,6 +66,12 @@ class [[nodiscard]] Result {
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
+  // Both the same value, or both the same error.
+  friend bool operator==(const Result& a, const Result& b) {
+    if (a.ok_ != b.ok_) return false;
+    return a.ok_ ? a.value_ == b.value_ : a.error_ == b.error_;
+  }
+
   const MacroError& error() const& {
     if (ok_) contract_failure("the error of a successful Result was read");
     return error_;

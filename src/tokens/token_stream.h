@@ -43,7 +43,7 @@ class TokenStream {
   TokenStream() = default;
   // A stream of these trees.
   template <class... Trees>
-  explicit TokenStream(TokenTree first, Trees&&... rest);
+  TokenStream(TokenTree first, Trees&&... rest);
   TokenStream(const TokenStream& other);
   TokenStream(TokenStream&& other) noexcept;
   TokenStream& operator=(const TokenStream& other);

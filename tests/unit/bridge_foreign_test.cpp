@@ -29,7 +29,7 @@ void put_u32(std::string& out, std::uint32_t value) {
 }
 
 std::string encoded(const TokenStream& stream) {
-  std::string out;
+  String out;
   encode(stream, out);
   return out;
 }
@@ -52,7 +52,7 @@ std::string original_bytes(std::uint32_t handle) {
 // What the compiler's side sends for `stream`: a foreign group as FOREIGN,
 // anything else as encode() writes it.
 std::string sent(const TokenStream& stream) {
-  std::string out;
+  String out;
   for (const TokenTree& tree : stream) {
     const Group* group = tree.group();
     if (group != nullptr && group->is_foreign()) {
@@ -132,13 +132,13 @@ TEST(BridgeForeign, DecodesIntoForeignGroupsAndEncodesReferences) {
   // Unchanged, the whole body is one reference, its foreign groups included.
   InputGroups groups;
   groups.add(bytes);
-  std::string reused;
+  String reused;
   encode(*decoded, reused, &groups);
   EXPECT_EQ(reused, encoded(TokenStream{ident("fn", 1), ident("f", 2)}) + original_bytes(3) + original_bytes(6));
   // A foreign group swapped for another defeats the body's reference.
   TokenStream changed = *decoded;
   changed[3].group()->stream()[3] = Group::foreign(Delimiter::Brace, s(10), s(15), s(16));
-  std::string out;
+  String out;
   encode(changed, out, &groups);
   EXPECT_EQ(out.find(original_bytes(6)), std::string::npos);
 }

@@ -206,7 +206,7 @@ int rillo_expand_main(int argc, char** argv) {
   try {
     return options.macro.empty() ? run_file(options, name, std::move(text))
                                  : run_one_macro(options, name, std::move(text));
-  } catch (const MacroPanic& panic) {
+  } catch (const MacroPanicked& panic) {
     std::cout.flush();
     std::cerr << "error: proc macro panicked\n  = help: message: " << panic.what() << '\n';
     return EXIT_PANIC;
