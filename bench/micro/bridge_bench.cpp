@@ -49,12 +49,12 @@ void run_decode(benchmark::State& state, const TokenStream& stream) {
   set_per_token(state, count_tokens(stream));
 }
 
-void put_u32(std::string& out, std::uint32_t value) {
+void put_u32(String& out, std::uint32_t value) {
   for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7f) | 0x80);
   out += static_cast<char>(value);
 }
 
-void put_group_header(std::string& out, std::uint8_t tag, const Group& group, Span open, Span close) {
+void put_group_header(String& out, std::uint8_t tag, const Group& group, Span open, Span close) {
   out += static_cast<char>(tag);
   out += static_cast<char>(group.delimiter());
   put_u32(out, group.span().handle());
