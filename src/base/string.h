@@ -118,15 +118,14 @@ class String {
   void resize(size_t size, char ch = 0) {
     if (size > size_) {
       append(size - size_, ch);
-    } else if (size < size_) {
-      size_ = size;
-      data_[size_] = 0;
+    } else {
+      truncate(size);
     }
   }
   String& insert(size_t pos, Str text) {
     RILLO_CHECK(pos <= size_);
     String rest(Str(data_ + pos, size_ - pos));
-    resize(pos);
+    truncate(pos);
     append(text);
     append(rest);
     return *this;
@@ -135,10 +134,10 @@ class String {
     RILLO_CHECK(pos <= size_);
     size_t rest = size_ - pos;
     if (count >= rest) {
-      resize(pos);
+      truncate(pos);
     } else {
       platform::move_bytes(data_ + pos, data_ + pos + count, rest - count);
-      resize(size_ - count);
+      truncate(size_ - count);
     }
     return *this;
   }
@@ -157,6 +156,13 @@ class String {
   Str view() const { return Str(data_, size_); }
 
  private:
+  // Keeps the first `size` characters, at most all of them.
+  void truncate(size_t size) {
+    if (size < size_) {
+      size_ = size;
+      data_[size_] = 0;
+    }
+  }
   bool is_local() const { return data_ == local_; }
   // True when `text` lies in this string's own characters, which growing
   // would move. Compared as addresses: `text` may point anywhere.
