@@ -12,10 +12,8 @@ namespace rillo {
 // process; no input reaches it, only a fault of the core's own code.
 [[noreturn]] void contract_failure(const char* what);
 
-// The value of a fallible operation, or the one error that ended it.
-//
-// A tagged union rather than std::variant: every unit that uses a Result then
-// instantiates two constructors and a destructor, not the variant's machinery.
+// The value of a fallible operation, or the one error that ended it: a tagged
+// union.
 template <class T>
 class [[nodiscard]] Result {
  public:
