@@ -30,15 +30,37 @@ struct Spans {
     table: Vec<Span>,
     /// By span handle, in handle order.
     kept: Vec<(u32, Kept)>,
-    /// The input's `$crate` identifiers by span handle, in handle order:
-    /// they go back as the very identifiers the compiler sent, span and
-    /// hygiene included, not made anew from their text.
-    crate_idents: Vec<(u32, Ident)>,
+    /// Input identifiers that go back as the very identifiers the compiler
+    /// sent, span and hygiene included, not made anew from their text: each
+    /// `$crate`, and those that proc_macro may not make or must ask the
+    /// compiler to check (see `kept_as_sent`). By span handle, in handle
+    /// order, with the text as sent.
+    idents: Vec<(u32, Ident, bool, Text)>,
+    /// Every input literal, by span handle in handle order, with its text:
+    /// one the answer holds unchanged goes back as it came, without parsing
+    /// its text again (which for a literal recovered from a lexer error
+    /// would report that error a second time).
+    literals: Vec<(u32, Literal, Text)>,
+    /// The texts of `idents` and `literals`.
+    texts: String,
+}
+
+/// A range of `Spans::texts`.
+#[derive(Clone, Copy)]
+struct Text {
+    start: u32,
+    end: u32,
 }
 
 impl Spans {
     fn new() -> Self {
-        Spans { table: vec![Span::call_site()], kept: Vec::new(), crate_idents: Vec::new() }
+        Spans {
+            table: vec![Span::call_site()],
+            kept: Vec::new(),
+            idents: Vec::new(),
+            literals: Vec::new(),
+            texts: String::new(),
+        }
     }
 
     fn add(&mut self, span: Span) -> u32 {
@@ -59,14 +81,47 @@ impl Spans {
         }
     }
 
-    fn keep_crate_ident(&mut self, handle: u32, ident: Ident) {
-        self.crate_idents.push((handle, ident));
+    fn text(&mut self, text: &str) -> Text {
+        let start = self.texts.len() as u32;
+        self.texts.push_str(text);
+        Text { start, end: self.texts.len() as u32 }
     }
 
-    fn crate_ident(&self, handle: u32) -> Result<Ident, String> {
-        match self.crate_idents.binary_search_by_key(&handle, |(h, _)| *h) {
-            Ok(at) => Ok(self.crate_idents[at].1.clone()),
-            Err(_) => Err(format!("malformed token stream: no input `$crate` has span handle {}", handle)),
+    fn same_text(&self, text: Text, other: &str) -> bool {
+        &self.texts[text.start as usize..text.end as usize] == other
+    }
+
+    /// `text` without the `r#` of a raw identifier.
+    fn keep_ident(&mut self, handle: u32, ident: Ident, raw: bool, text: &str) {
+        let text = self.text(text);
+        self.idents.push((handle, ident, raw, text));
+    }
+
+    /// The input's identifier of `handle`, if it was kept and is `text`,
+    /// raw or not as `raw` says.
+    fn ident(&self, handle: u32, raw: bool, text: &str) -> Option<Ident> {
+        let at = self.idents.binary_search_by_key(&handle, |(h, _, _, _)| *h).ok()?;
+        let (_, ident, kept_raw, kept) = &self.idents[at];
+        if *kept_raw == raw && self.same_text(*kept, text) {
+            Some(ident.clone())
+        } else {
+            None
+        }
+    }
+
+    fn keep_literal(&mut self, handle: u32, literal: Literal, text: &str) {
+        let text = self.text(text);
+        self.literals.push((handle, literal, text));
+    }
+
+    /// The input's literal of `handle`, if it is `text`.
+    fn literal(&self, handle: u32, text: &str) -> Option<Literal> {
+        let at = self.literals.binary_search_by_key(&handle, |(h, _, _)| *h).ok()?;
+        let (_, literal, kept) = &self.literals[at];
+        if self.same_text(*kept, text) {
+            Some(literal.clone())
+        } else {
+            None
         }
     }
 
@@ -74,7 +129,8 @@ impl Spans {
     fn truncate(&mut self, len: u32) {
         self.table.truncate(len as usize);
         self.kept.retain(|(h, _)| *h < len);
-        self.crate_idents.retain(|(h, _)| *h < len);
+        self.idents.retain(|(h, _, _, _)| *h < len);
+        self.literals.retain(|(h, _, _)| *h < len);
     }
 
     fn len(&self) -> u32 {
@@ -311,6 +367,19 @@ impl Scan {
     }
 }
 
+/// Whether an input identifier goes back as the compiler made it rather
+/// than made anew: `$crate`, whose hygiene its text does not carry; one that
+/// rustc's lexer recovered from an error (`r#crate`, `r#_`, the `1a` of the
+/// lifetime `'1a`), which proc_macro refuses to make; and one with
+/// characters beyond ASCII, which it would have the compiler check again
+/// (refusing `a🦀b`, which the lexer also recovers).
+fn kept_as_sent(raw: bool, text: &str) -> bool {
+    !text.is_ascii()
+        || matches!(text.as_bytes().first(), Some(b'0'..=b'9'))
+        || (!raw && text == wire::DOLLAR_CRATE)
+        || (raw && matches!(text, "_" | "crate" | "self" | "super" | "Self"))
+}
+
 fn is_punct(tree: &TokenTree, ch: char) -> bool {
     matches!(tree, TokenTree::Punct(punct) if punct.as_char() == ch)
 }
@@ -465,8 +534,8 @@ impl Encoder<'_> {
                 };
                 let span = self.spans.add(ident.span());
                 self.out.event(&Event::Ident { raw, text, span });
-                if !raw && text == wire::DOLLAR_CRATE {
-                    self.spans.keep_crate_ident(span, ident);
+                if kept_as_sent(raw, text) {
+                    self.spans.keep_ident(span, ident, raw, text);
                 }
             }
             TokenTree::Punct(punct) => {
@@ -478,6 +547,7 @@ impl Encoder<'_> {
                 let text = literal.to_string();
                 let span = self.spans.add(literal.span());
                 self.out.event(&Event::Literal { text: &text, span });
+                self.spans.keep_literal(span, literal, &text);
             }
             TokenTree::Group(group) => unreachable!("a group {:?} as a leaf", group.delimiter()),
         }
@@ -504,15 +574,14 @@ fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
                 group.set_span(span);
                 group.into()
             }
-            Event::Ident { raw, text, span } => {
-                if raw {
-                    Ident::new_raw(text, spans.get(span)?).into()
-                } else if text == wire::DOLLAR_CRATE {
-                    spans.crate_ident(span)?.into()
-                } else {
-                    Ident::new(text, spans.get(span)?).into()
+            Event::Ident { raw, text, span } => match spans.ident(span, raw, text) {
+                Some(ident) => ident.into(),
+                None if !raw && text == wire::DOLLAR_CRATE => {
+                    return Err(format!("malformed token stream: no input `$crate` has span handle {}", span))
                 }
-            }
+                None if raw => Ident::new_raw(text, spans.get(span)?).into(),
+                None => Ident::new(text, spans.get(span)?).into(),
+            },
             Event::Punct { ch, joint, span } => {
                 let mut punct = Punct::new(ch, if joint { Spacing::Joint } else { Spacing::Alone });
                 punct.set_span(spans.get(span)?);
@@ -531,12 +600,15 @@ fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
             },
             // The reader never gives it: the tag is the compiler's side's own.
             Event::Foreign { .. } => return Err("malformed token stream: a foreign group from the core".to_string()),
-            Event::Literal { text, span } => {
-                let mut literal: Literal =
-                    text.parse().map_err(|_| format!("malformed token stream: invalid literal `{}`", text))?;
-                literal.set_span(spans.get(span)?);
-                literal.into()
-            }
+            Event::Literal { text, span } => match spans.literal(span, text) {
+                Some(literal) => literal.into(),
+                None => {
+                    let mut literal: Literal =
+                        text.parse().map_err(|_| format!("malformed token stream: invalid literal `{}`", text))?;
+                    literal.set_span(spans.get(span)?);
+                    literal.into()
+                }
+            },
         };
         match open.last_mut() {
             Some((_, _, trees)) => trees.trees.push(tree),

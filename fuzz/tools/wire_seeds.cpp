@@ -3,7 +3,9 @@
 // and twice more as the compiler's side sends an entry macro's item: the
 // groups directly inside the last top-level brace group as FOREIGN, and
 // the body's trees after its inner attributes as one FOREIGN with the
-// invisible delimiter (the rest of the body, see bridge/wire.h).
+// invisible delimiter (the rest of the body, see bridge/wire.h); and once
+// more with the identifiers rustc recovers from its lexer's errors (see
+// recovered()).
 // Usage: wire_seeds IN_DIR OUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -104,6 +106,35 @@ std::string with_rest_of_body(const rillo::TokenStream& tokens) {
   return out;
 }
 
+// `tokens` as rustc would hand them had its lexer recovered from errors
+// there: `_`, `crate`, `self`, `super` and `Self` raw, and a digit before
+// every lifetime's name; `changed` says whether anything did.
+rillo::TokenStream recovered(const rillo::TokenStream& tokens, bool& changed) {
+  rillo::TokenStream out;
+  bool lifetime = false;
+  for (const rillo::TokenTree& tree : tokens) {
+    if (const rillo::Group* group = tree.group()) {
+      out.push_back(rillo::Group(group->delimiter(), recovered(group->stream(), changed), group->span(),
+                                 group->span_open(), group->span_close()));
+    } else if (const rillo::Ident* ident = tree.ident()) {
+      rillo::Ident copy = *ident;
+      if (lifetime) {
+        copy.text = "1" + copy.text;
+      } else if (copy.text == "_" || copy.text == "crate" || copy.text == "self" || copy.text == "super" ||
+                 copy.text == "Self") {
+        copy.raw = true;
+      }
+      changed = changed || !(copy == *ident);
+      out.push_back(std::move(copy));
+    } else {
+      out.push_back(tree);
+    }
+    const rillo::Punct* punct = tree.punct();
+    lifetime = punct != nullptr && punct->ch == '\'' && punct->spacing == rillo::Spacing::Joint;
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +160,15 @@ int main(int argc, char** argv) {
       fs::path name = entry.path().filename();
       name += ".foreign";
       std::ofstream(fs::path(argv[2]) / name, std::ios::binary) << foreign;
+      ++written;
+    }
+    bool changed = false;
+    if (rillo::TokenStream odd = recovered(*tokens, changed); changed) {
+      std::string odd_bytes;
+      rillo::bridge::encode(odd, odd_bytes);
+      fs::path name = entry.path().filename();
+      name += ".recovered";
+      std::ofstream(fs::path(argv[2]) / name, std::ios::binary) << odd_bytes;
       ++written;
     }
     if (std::string rest = with_rest_of_body(*tokens); !rest.empty()) {

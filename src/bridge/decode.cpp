@@ -13,20 +13,20 @@
 namespace rillo::bridge {
 namespace {
 
-// The ASCII part of identifier syntax; characters beyond ASCII are left to
-// the compiler, which made the identifier in the first place.
+// Identifier characters in ASCII. Which identifiers are valid is the
+// compiler's to judge, which made them: the ones its lexer recovers from an
+// error (`r#crate`, `1a` of the lifetime `'1a`) cross as it made them, and
+// characters beyond ASCII are left to it too.
 bool is_ident_text(std::string_view text, bool raw) {
   if (text == wire::DOLLAR_CRATE) return !raw;
   if (text.empty()) return false;
-  auto first = static_cast<unsigned char>(text[0]);
-  if (first >= '0' && first <= '9') return false;
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     bool ok = byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
               (byte >= '0' && byte <= '9') || byte == '_';
     if (!ok) return false;
   }
-  return !raw || !(keyword_roles(text) & keyword::NOT_RAW);
+  return true;
 }
 
 MacroError malformed(std::string_view what, std::size_t offset) {

@@ -21,8 +21,11 @@
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
 // that a stream has exactly one encoding), at most five bytes, below 2^32; a delimiter is one byte numbered as `Delimiter`; a
 // punctuation character is one byte of PUNCT_CHARS (tokens/vocabulary.h). The text of an identifier leaves
-// out the `r#` of a raw identifier, and is identifier syntax or, not raw,
-// `$crate` (DOLLAR_CRATE); a literal's text is its source text.
+// out the `r#` of a raw identifier, and is what the compiler made: ASCII
+// letters, digits and `_` in any order and characters beyond ASCII, those
+// its lexer recovered from an error included (`r#crate`, `r#_`, the `1a` of
+// the lifetime `'1a`), or, not raw, `$crate` (DOLLAR_CRATE); a literal's
+// text is its source text.
 // ORIGINAL stands for the group of the call's input whose whole span is
 // `span`, unchanged: the compiler's side hands that group back as it
 // received it, instead of rebuilding it tree by tree. The compiler's side
