@@ -187,7 +187,7 @@ pub enum TooDeep {
 pub fn function_like(name: &str, input: TokenStream, too_deep: TooDeep) -> TokenStream {
     if too_deep == TooDeep::InputBack {
         let mut spans = Spans::new();
-        return match encode(input.clone(), &mut spans, Body::Full) {
+        return match encode(input.clone(), &mut spans, Body::Full, Deep::Refused) {
             Ok(encoded) => finish(ffi::expand(name, &[], &encoded), &spans),
             Err(_) => input,
         };
@@ -206,8 +206,10 @@ pub fn call_attribute(
     attribute_call(args, item, Body::Full, call)
 }
 
-/// Input nested deeper than the bridge takes is answered as bad input is:
+/// An item nested deeper than the bridge takes is answered as bad input is:
 /// the item as it came, then one error at the first group past the bound.
+/// Arguments nested so deep go to the core, which reports them as it
+/// reports other bad arguments (Deep::Foreign).
 fn attribute_call(
     args: TokenStream,
     item: TokenStream,
@@ -215,8 +217,8 @@ fn attribute_call(
     call: impl FnOnce(&[u8], &[u8]) -> Result<Vec<u8>, String>,
 ) -> TokenStream {
     let mut spans = Spans::new();
-    let encoded = encode(args, &mut spans, Body::Full)
-        .and_then(|args| Ok((args, encode(item.clone(), &mut spans, body)?)));
+    let encoded = encode(args, &mut spans, Body::Full, Deep::Foreign)
+        .and_then(|args| Ok((args, encode(item.clone(), &mut spans, body, Deep::Refused)?)));
     match encoded {
         Ok((args, encoded_item)) => finish(call(&args, &encoded_item), &spans),
         Err(too_deep) => {
@@ -231,7 +233,8 @@ fn attribute_call(
 /// invocation.
 pub fn call_function_like(input: TokenStream, call: impl FnOnce(&[u8]) -> Result<Vec<u8>, String>) -> TokenStream {
     let mut spans = Spans::new();
-    let input = encode(input, &mut spans, Body::Full).unwrap_or_else(|_| panic!("{}", wire::nesting_message()));
+    let input = encode(input, &mut spans, Body::Full, Deep::Refused)
+        .unwrap_or_else(|_| panic!("{}", wire::nesting_message()));
     finish(call(&input), &spans)
 }
 
@@ -269,8 +272,18 @@ enum Body {
     /// Its leading inner attributes in full, then the rest as one reference
     /// carrying the spans of the last statement's ends (FOREIGN with NONE);
     /// with a joint `;` at its top level (which the core re-creates alone),
-    /// its parenthesised and braced children as references instead.
+    /// its delimited children after the inner attributes as references
+    /// instead, invisible groups aside.
     Summary,
+}
+
+/// What the encoder does with a group nested past wire::MAX_DEPTH.
+#[derive(Clone, Copy, PartialEq, Eq)]
+enum Deep {
+    /// Stops, giving the group's span.
+    Refused,
+    /// Sends it without its contents, as FOREIGN (src/bridge/wire.h).
+    Foreign,
 }
 
 /// The result's tokens; a failure of the core becomes a panic with its
@@ -300,8 +313,8 @@ fn delimiter_of(code: u8) -> Delimiter {
 
 /// The wire encoding of `stream`, its spans added to `spans`; for nesting
 /// deeper than the bridge takes, the span of the first group past the bound.
-fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>, Span> {
-    let mut encoder = Encoder { out: Writer::default(), spans };
+fn encode(stream: TokenStream, spans: &mut Spans, body: Body, deep: Deep) -> Result<Vec<u8>, Span> {
+    let mut encoder = Encoder { out: Writer::default(), spans, deep };
     match body {
         Body::Full => encoder.trees(stream.into_iter())?,
         Body::Summary => {
@@ -327,6 +340,7 @@ fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>,
 struct Encoder<'a> {
     out: Writer,
     spans: &'a mut Spans,
+    deep: Deep,
 }
 
 /// What Encoder::body learns from the trees after the inner attributes.
@@ -410,7 +424,12 @@ impl Encoder<'_> {
                     self.out.event(&Event::Close);
                 }
                 Some(TokenTree::Group(group)) => {
-                    let inner = self.open(group, level + open.len())?;
+                    let inner_level = level + open.len();
+                    if inner_level > wire::MAX_DEPTH && self.deep == Deep::Foreign {
+                        self.foreign_group(group);
+                        continue;
+                    }
+                    let inner = self.open(group, inner_level)?;
                     open.push(inner);
                 }
                 Some(leaf) => self.leaf(leaf),
@@ -431,6 +450,15 @@ impl Encoder<'_> {
         let trees = group.stream().into_iter();
         self.spans.keep(span, Kept::Group(group));
         Ok(trees)
+    }
+
+    /// A group sent without its trees, which the core may hand back.
+    fn foreign_group(&mut self, group: Group) {
+        let span = self.spans.add(group.span());
+        let open = self.spans.add(group.span_open());
+        let close = self.spans.add(group.span_close());
+        self.foreign(group.delimiter(), span, open, close);
+        self.spans.keep(span, Kept::Group(group));
     }
 
     /// A group sent without its trees, `open` and `close` as given.
@@ -505,17 +533,24 @@ impl Encoder<'_> {
         self.body_with_foreign_children(body)
     }
 
-    /// A function body whose parenthesised and braced children cross as
-    /// references and every other tree in full.
+    /// A function body whose leading inner attributes cross in full, and of
+    /// the rest every delimited child as a reference (so that no depth
+    /// bound applies to them) and every other tree in full.
     fn body_with_foreign_children(&mut self, body: Group) -> Result<(), Span> {
-        for tree in self.open(body, 1)? {
+        let trees: Vec<TokenTree> = self.open(body, 1)?.collect();
+        let mut i = 0;
+        while i + 1 < trees.len()
+            && is_punct(&trees[i], '#')
+            && is_punct(&trees[i + 1], '!')
+            && !matches!(trees.get(i + 2), Some(TokenTree::Group(group)) if group.delimiter() == Delimiter::None)
+        {
+            i += 3;
+        }
+        let attributes = i.min(trees.len());
+        for (at, tree) in trees.into_iter().enumerate() {
             match tree {
-                TokenTree::Group(group) if matches!(group.delimiter(), Delimiter::Parenthesis | Delimiter::Brace) => {
-                    let span = self.spans.add(group.span());
-                    let open = self.spans.add(group.span_open());
-                    let close = self.spans.add(group.span_close());
-                    self.foreign(group.delimiter(), span, open, close);
-                    self.spans.keep(span, Kept::Group(group));
+                TokenTree::Group(group) if at >= attributes && group.delimiter() != Delimiter::None => {
+                    self.foreign_group(group)
                 }
                 tree => self.tree(tree, 2)?,
             }

@@ -41,7 +41,7 @@ Result<std::string> run(const MacroDecl& entry, std::string_view args, std::stri
   RILLO_TRY_ASSIGN(TokenStream item, decode(input, entry.foreign_body ? Foreign::InBody : Foreign::Refused));
   TokenStream result;
   if (entry.kind == MacroKind::AttributeMacro) {
-    RILLO_TRY_ASSIGN(TokenStream arguments, decode(args));
+    RILLO_TRY_ASSIGN(TokenStream arguments, decode(args, Foreign::PastTheBound));
     result = entry.attribute(std::move(arguments), std::move(item));
   } else {
     result = entry.function_like(std::move(item));

@@ -113,15 +113,18 @@ Result<TokenStream> decode(std::string_view bytes, Foreign foreign) {
         break;
       }
       case wire::FOREIGN: {
-        if (foreign != Foreign::InBody) return malformed("unknown tag", start);
+        if (foreign == Foreign::Refused) return malformed("unknown tag", start);
         std::optional<std::uint8_t> delimiter = in.byte();
         if (!delimiter) return malformed("truncated group", start);
         if (*delimiter > static_cast<std::uint8_t>(Delimiter::None)) return malformed("unknown delimiter", start);
         std::optional<std::uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
         if (!span || !open_span || !close_span) return malformed("bad span of a group", start);
         const auto kind = static_cast<Delimiter>(*delimiter);
-        if (kind == Delimiter::Bracket) {
-          return malformed("foreign group that is delimited by brackets", start);
+        if (foreign == Foreign::PastTheBound) {
+          if (open.size() != wire::MAX_DEPTH) return malformed("foreign group within the nesting bound", start);
+          trees.push_back(Group::foreign(kind, Span::from_handle(*span), Span::from_handle(*open_span),
+                                         Span::from_handle(*close_span)));
+          break;
         }
         if (open.size() != 1 || open.front().spans.delimiter != Delimiter::Brace) {
           return malformed("foreign group outside a function body", start);

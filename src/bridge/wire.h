@@ -32,11 +32,13 @@
 // may answer it only for a group it sent (in full or as FOREIGN).
 //
 // FOREIGN is a group sent without its contents: the core gets a foreign
-// Group (see Group::foreign) and sends it back as ORIGINAL. Only the item of
-// an entry macro (MacroDecl::foreign_body) may hold one, and only as a
-// direct child of the item's body, the last brace group at its top level,
-// delimited by parentheses or braces: the core reads the whole signature,
-// the body's top-level trees and its bracket groups (attributes) in full.
+// Group (see Group::foreign) and sends it back as ORIGINAL. The arguments of
+// an attribute hold one in place of each group nested past MAX_DEPTH (inside
+// MAX_DEPTH groups), which the entry macros report as an argument error.
+// Otherwise only the item of an entry macro (MacroDecl::foreign_body) may
+// hold one, and only as a direct child of the item's body, the last brace
+// group at its top level: the core reads the whole signature, the body's
+// top-level trees and its leading inner attributes in full.
 // A FOREIGN with the invisible delimiter (NONE) is the rest of the body:
 // every top-level tree after its leading inner attributes, none of them a
 // `;` with joint spacing, and nothing may follow it. Its `open` and `close`
