@@ -221,12 +221,14 @@ Violation run_decoder(Bytes bytes) {
     if (nesting_depth(*stream) > MAX_TOKEN_DEPTH) return "the decoder lets nesting beyond MAX_TOKEN_DEPTH through";
     if (Violation v = check_round_trip(*stream)) return v;
   }
-  // The entry macros' items may hold foreign groups in their bodies.
+  // The entry macros' items may hold foreign groups in their bodies, and
+  // every attribute's arguments in place of groups past the bound.
   const bool decodes_with_foreign = bridge::decode(text, bridge::Foreign::InBody).ok();
+  const bool decodes_as_arguments = bridge::decode(text, bridge::Foreign::PastTheBound).ok();
   for (const MacroDecl& decl : macro_table()) {
     if (Violation v = check_abi_call(decl, {}, text, decl.foreign_body ? decodes_with_foreign : stream.ok())) return v;
     if (decl.kind == MacroKind::AttributeMacro) {
-      if (Violation v = check_abi_call(decl, text, {}, stream.ok())) return v;
+      if (Violation v = check_abi_call(decl, text, {}, decodes_as_arguments)) return v;
     }
   }
   return std::nullopt;

@@ -92,9 +92,7 @@ TEST(BridgeCodec, MalformedInputIsRefused) {
       {"nul as punct", bytes({0x05, 0, 0}), "invalid punctuation character"},
       {"truncated punct", bytes({0x05}), "truncated punctuation"},
       {"empty identifier", bytes({0x02, 0, 0}), "invalid identifier"},
-      {"identifier with a digit first", bytes({0x02, 0, 2, '1', 'a'}), "invalid identifier"},
       {"identifier with a space", bytes({0x02, 0, 3, 'a', ' ', 'b'}), "invalid identifier"},
-      {"raw self", bytes({0x03, 0, 4, 's', 'e', 'l', 'f'}), "invalid identifier"},
       {"raw $crate", bytes({0x03, 0, 6, '$', 'c', 'r', 'a', 't', 'e'}), "invalid identifier"},
       {"other $word", bytes({0x02, 0, 5, '$', 'c', 'r', 'a', 't'}), "invalid identifier"},
       {"lone $", bytes({0x02, 0, 1, '$'}), "invalid identifier"},
@@ -129,6 +127,23 @@ TEST(BridgeCodec, EveryPrefixDecodesSafely) {
     EXPECT_EQ(again, prefix);
   }
   EXPECT_EQ(accepted, 9);  // the empty prefix and one after each tree before the final group
+}
+
+// What rustc's lexer hands a macro after it reported an error: raw
+// identifiers of the words that cannot be raw, a lifetime whose name starts
+// with a digit, identifiers with emoji.
+TokenStream compiler_recovered() {
+  return TokenStream{Ident{"crate", true, s(1)},  Ident{"self", true, s(2)},           Ident{"super", true, s(3)},
+                     Ident{"Self", true, s(4)},   Ident{"_", true, s(5)},              Punct{'\'', Spacing::Joint, s(6)},
+                     Ident{"1a", false, s(7)},    Ident{"a\U0001F980b", false, s(8)}, Ident{"\U0001F980", false, s(9)}};
+}
+
+TEST(BridgeCodec, CompilerRecoveredIdentifiersCrossAsMade) {
+  String encoded;
+  encode(compiler_recovered(), encoded);
+  Result<TokenStream> decoded = decode(encoded);
+  ASSERT_TRUE(decoded.ok()) << decoded.error().message();
+  EXPECT_EQ(*decoded, compiler_recovered());
 }
 
 std::string nested(std::uint32_t depth) {

@@ -174,7 +174,6 @@ TEST(BridgeForeign, MisplacedOrMalformedForeignGroupsAreRefused) {
       {"in a brace group that is not the last",
        fn + params + group_of(Delimiter::Brace, brace) + group_of(Delimiter::Brace, {})},
       {"in two brace groups", fn + group_of(Delimiter::Brace, brace) + group_of(Delimiter::Brace, paren)},
-      {"bracket-delimited", fn + params + group_of(Delimiter::Brace, with_delimiter)},
       {"rest of the body before another tree", fn + params + group_of(Delimiter::Brace, invisible + brace)},
       {"rest of the body before an identifier",
        fn + params + group_of(Delimiter::Brace, invisible + encoded(TokenStream{ident("x", 9)}))},
@@ -191,6 +190,7 @@ TEST(BridgeForeign, MisplacedOrMalformedForeignGroupsAreRefused) {
     }
   }
   EXPECT_TRUE(decode(fn + params + group_of(Delimiter::Brace, paren + brace), Foreign::InBody).ok());
+  EXPECT_TRUE(decode(fn + params + group_of(Delimiter::Brace, with_delimiter), Foreign::InBody).ok());
   EXPECT_TRUE(decode(fn + params + group_of(Delimiter::Brace, paren + invisible), Foreign::InBody).ok());
 }
 
@@ -204,15 +204,23 @@ TEST(BridgeForeign, EveryPrefixDecodesSafely) {
   }
 }
 
-// `tree` with the direct paren and brace children of `body` foreign.
+// `tree` with the direct delimited children of `body` after its leading
+// inner attributes foreign, as rust/bridge.rs sends a body with a joint `;`.
 TokenStream with_foreign_body(TokenStream item) {
   for (std::size_t i = item.size(); i-- > 0;) {
     Group* body = item[i].group();
     if (body == nullptr || body->delimiter() != Delimiter::Brace) continue;
-    for (TokenTree& tree : body->stream()) {
-      const Group* group = tree.group();
-      if (group != nullptr && (group->delimiter() == Delimiter::Parenthesis || group->delimiter() == Delimiter::Brace)) {
-        tree = Group::foreign(group->delimiter(), group->span(), group->span_open(), group->span_close());
+    TokenStream& trees = body->stream();
+    std::size_t first = 0;
+    while (first + 1 < trees.size() && is_punct(trees[first], '#') && is_punct(trees[first + 1], '!') &&
+           !(first + 2 < trees.size() && trees[first + 2].group() != nullptr &&
+             trees[first + 2].group()->delimiter() == Delimiter::None)) {
+      first += 3;
+    }
+    for (std::size_t k = first; k < trees.size(); ++k) {
+      const Group* group = trees[k].group();
+      if (group != nullptr && group->delimiter() != Delimiter::None) {
+        trees[k] = Group::foreign(group->delimiter(), group->span(), group->span_open(), group->span_close());
       }
     }
     break;
@@ -254,6 +262,7 @@ TEST(BridgeForeign, EntryMacrosNeverReadForeignGroups) {
       "async fn t() {}",
       "fn not_async() { f(); }",
       "async fn t(self) { m!{ x; y } }",
+      "async fn t() { #![test] #![cfg(x)] [1][0]; #[allow(a)] let a = [2]; a[0]; }",
       "struct S { a: u8 }",
   };
   const char* const arguments[] = {"", "flavor = \"current_thread\"", "worker_threads = 2, bad_option"};

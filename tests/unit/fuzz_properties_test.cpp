@@ -18,6 +18,7 @@
 #include "properties.h"
 #include "read_file.h"
 #include "runners.h"
+#include "tree_gen.h"
 #include "tokens/print.h"
 
 namespace rillo::fuzz {
@@ -317,6 +318,30 @@ TEST(GoldenProperties, EveryGoldenInputHoldsThem) {
     }
     EXPECT_EQ(check_every_macro(args, item), std::nullopt) << entry.path();
   }
+}
+
+// The tree builder makes the identifiers rustc recovers from its lexer's
+// errors (the seed fuzz/seeds/trees/recovered-identifiers), and the macros
+// take them through the bridge.
+TEST(TreeGenerator, MakesCompilerRecoveredIdentifiers) {
+  const std::string seed = read_file(fs::path(RILLO_TEST_DATA_DIR) / ".." / ".." / "fuzz" / "seeds" / "trees" /
+                                     "recovered-identifiers");
+  const Bytes bytes{reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size()};
+  const GeneratedCall call = generate_call(bytes);
+  std::vector<std::string> idents;
+  for (const Event& e : flatten(call.item)) {
+    if (e.kind != Event::Leaf) continue;
+    if (const Ident* ident = e.tree->ident()) idents.push_back((ident->raw ? "r#" : "") + ident->text);
+    if (const Punct* punct = e.tree->punct(); punct != nullptr && punct->ch == '\'') idents.push_back("'");
+  }
+  for (const char* wanted : {"r#crate", "r#self", "r#super", "r#Self", "r#_", "1a", "a\xf0\x9f\xa6\x80" "b"}) {
+    EXPECT_NE(std::find(idents.begin(), idents.end(), wanted), idents.end()) << wanted;
+  }
+  // A lifetime's digit-first name follows a joint `'`.
+  auto name = std::find(idents.begin(), idents.end(), "1a");
+  ASSERT_NE(name, idents.begin());
+  EXPECT_EQ(*(name - 1), "'");
+  EXPECT_EQ(run_trees(bytes), std::nullopt);
 }
 
 // Every input a fuzzer found, kept under tests/data/fuzz/<target>/.
