@@ -211,7 +211,8 @@ int rillo_expand_main(int argc, char** argv, const char* version) {
     for (const MacroDecl& d : macro_table()) known += (known.empty() ? "" : ", ") + std::string(d.name);
     return usage_error("no macro named `" + options.macro + "` (the table has " + known + ")");
   }
-  // Without a file, on a terminal nobody is about to pipe the source in.
+  // No file, and standard input is a terminal: nothing is piped in, so say
+  // how to use the tool instead of waiting for typed input.
   if (!options.has_file && isatty(STDIN_FILENO) == 1) {
     std::cerr << USAGE
               << "no input: give a FILE, or - to type the source on the terminal (end it with Ctrl-D)\n"
