@@ -20,12 +20,12 @@ namespace {
 
 using rillo::Delimiter;
 
-void put_u32(std::string& out, std::uint32_t value) {
+void put_u32(rillo::String& out, std::uint32_t value) {
   for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7f) | 0x80);
   out += static_cast<char>(value);
 }
 
-void put_group_header(std::string& out, std::uint8_t tag, const rillo::Group& group) {
+void put_group_header(rillo::String& out, std::uint8_t tag, const rillo::Group& group) {
   out += static_cast<char>(tag);
   out += static_cast<char>(group.delimiter());
   put_u32(out, group.span().handle());
@@ -49,7 +49,7 @@ std::size_t body_index(const rillo::TokenStream& tokens) {
 std::string with_foreign_body(const rillo::TokenStream& tokens) {
   const std::size_t body = body_index(tokens);
   if (body == tokens.size()) return {};
-  String out;
+  rillo::String out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (i != body) {
       rillo::bridge::encode(rillo::TokenStream{tokens[i]}, out);
@@ -92,7 +92,7 @@ std::string with_rest_of_body(const rillo::TokenStream& tokens) {
     if (punct->spacing == rillo::Spacing::Joint) return {};
     if (k + 1 < trees.size()) last = k + 1;
   }
-  String out;
+  rillo::String out;
   for (std::size_t i = 0; i < body; ++i) rillo::bridge::encode(rillo::TokenStream{tokens[i]}, out);
   put_group_header(out, rillo::bridge::wire::GROUP, group);
   for (std::size_t i = 0; i < first; ++i) rillo::bridge::encode(rillo::TokenStream{trees[i]}, out);
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     rillo::SourceMap map;
     rillo::Result<rillo::TokenStream> tokens = rillo::lex(text.str(), map);
     if (!tokens) continue;
-    String bytes;
+    rillo::String bytes;
     rillo::bridge::encode(*tokens, bytes);
     std::ofstream(fs::path(argv[2]) / entry.path().filename(), std::ios::binary) << bytes;
     ++written;
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     }
     bool changed = false;
     if (rillo::TokenStream odd = recovered(*tokens, changed); changed) {
-      String odd_bytes;
+      rillo::String odd_bytes;
       rillo::bridge::encode(odd, odd_bytes);
       fs::path name = entry.path().filename();
       name += ".recovered";
