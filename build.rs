@@ -245,7 +245,7 @@ fn push_all(flags: &mut Vec<String>, words: &[&str]) {
 pub(crate) fn dialect_of(words: &[String]) -> Dialect {
     let program = words[0].to_ascii_lowercase();
     let mut name = program.as_str();
-    if let Some(at) = name.rfind(|c| c == '/' || c == '\\') {
+    if let Some(at) = name.rfind(&['/', '\\'][..]) {
         name = &name[at + 1..];
     }
     let name = name.strip_suffix(".exe").unwrap_or(name);
@@ -259,7 +259,12 @@ pub(crate) fn dialect_of(words: &[String]) -> Dialect {
 /// The names a tool or its flags are looked up under, in order:
 /// `NAME_<host>`, `NAME_<host with _>`, `HOST_NAME`, `NAME`.
 fn keys(host: &str, name: &str) -> [String; 4] {
-    [format!("{}_{}", name, host), format!("{}_{}", name, replace_chars(host, &['-'], '_')), format!("HOST_{}", name), name.to_string()]
+    [
+        format!("{}_{}", name, host),
+        format!("{}_{}", name, replace_chars(host, &['-'], '_')),
+        format!("HOST_{}", name),
+        name.to_string(),
+    ]
 }
 
 /// The first of `keys(host, name)` that is set, with its value.
@@ -336,7 +341,8 @@ fn find_compiler(host: &str, windows: bool, outside: &dyn Outside) -> Result<Too
     } else {
         "`c++` on PATH"
     };
-    let advice = format!("The compiler is the first of {} that is set, else {}; set CXX to the program to use.", keys, default);
+    let advice =
+        format!("The compiler is the first of {} that is set, else {}; set CXX to the program to use.", keys, default);
     if let Some((key, value)) = lookup(host, "CXX", outside) {
         return Ok(Tool { words: command_words(&value, windows, outside), how: format!("from {}", key), advice });
     }
@@ -347,15 +353,13 @@ fn find_compiler(host: &str, windows: bool, outside: &dyn Outside) -> Result<Too
                 how = found;
                 path
             }
-            None => {
-                return Err(format!(
-                    "rillo-macros found no C++ compiler to build its core: none of {} is set, and no cl.exe is on PATH, \
+            None => return Err(format!(
+                "rillo-macros found no C++ compiler to build its core: none of {} is set, and no cl.exe is on PATH, \
                      in %VCToolsInstallDir% or in a Visual Studio with the C++ tools that {} finds. \
                      Install Visual Studio's C++ build tools, or set CXX to the cl.exe or clang-cl to use.",
-                    keys,
-                    vswhere_path(outside)
-                ))
-            }
+                keys,
+                vswhere_path(outside)
+            )),
         }
     } else if contains(host.as_bytes(), b"-windows-gnu") {
         "g++".to_string()
@@ -990,4 +994,344 @@ fn cost_of(files: &Files, marks: &[bool], has: Option<&[bool]>) -> u64 {
         }
     }
     cost
+}
+
+#[cfg(test)]
+mod tests {
+    //! The choice of compiler and flags for hosts this machine is not:
+    //! each case a host triple and an outside world of tables.
+
+    use super::*;
+
+    /// Variables, files, and the installation path vswhere.exe prints.
+    #[derive(Default)]
+    struct World {
+        vars: Vec<(&'static str, &'static str)>,
+        files: Vec<(&'static str, &'static str)>,
+        vswhere_prints: Option<&'static str>,
+    }
+
+    impl Outside for World {
+        fn var(&self, key: &str) -> Option<String> {
+            self.vars.iter().find(|(k, _)| *k == key).map(|(_, v)| v.to_string())
+        }
+        fn is_file(&self, path: &str) -> bool {
+            self.files.iter().any(|(p, _)| *p == path)
+        }
+        fn read(&self, path: &str) -> Option<String> {
+            self.files.iter().find(|(p, _)| *p == path).map(|(_, text)| text.to_string())
+        }
+        fn output(&self, program: &str, args: &[&str]) -> Option<String> {
+            let asks_path = args.windows(2).any(|w| w == ["-property", "installationPath"]);
+            if self.is_file(program) && program.ends_with("\\vswhere.exe") && asks_path {
+                self.vswhere_prints.map(|text| text.to_string())
+            } else {
+                None
+            }
+        }
+    }
+
+    fn world(vars: &[(&'static str, &'static str)], files: &[&'static str]) -> World {
+        World { vars: vars.to_vec(), files: files.iter().map(|f| (*f, "")).collect(), vswhere_prints: None }
+    }
+
+    const MSVC: &str = "x86_64-pc-windows-msvc";
+    const VSWHERE: &str = "C:\\Program Files (x86)\\Microsoft Visual Studio\\Installer\\vswhere.exe";
+    const VS_VERSION: &str = "C:\\Program Files\\Microsoft Visual Studio\\2022\\Community\\VC\\Auxiliary\\Build\\Microsoft.VCToolsVersion.default.txt";
+    const VS_CL: &str = "C:\\Program Files\\Microsoft Visual Studio\\2022\\Community\\VC\\Tools\\MSVC\\14.38.33130\\bin\\Hostx64\\x64\\cl.exe";
+
+    /// A Visual Studio that vswhere.exe finds, its cl.exe for x64 hosts.
+    fn visual_studio(mut world: World) -> World {
+        world.vars.push(("ProgramFiles(x86)", "C:\\Program Files (x86)"));
+        world.files.push((VSWHERE, ""));
+        world.files.push((VS_VERSION, "14.38.33130\r\n"));
+        world.files.push((VS_CL, ""));
+        world.vswhere_prints = Some("C:\\Program Files\\Microsoft Visual Studio\\2022\\Community\r\n");
+        world
+    }
+
+    fn chosen(host: &str, world: &World) -> (Vec<String>, Dialect, String) {
+        match plan(host, "0", world) {
+            Ok(plan) => (plan.cxx.words, plan.dialect, plan.cxx.how),
+            Err(message) => panic!("{}: no compiler: {}", host, message),
+        }
+    }
+
+    #[test]
+    fn compiler_and_dialect_per_host() {
+        use Dialect::{Gnu, Msvc};
+        const VS_TOOLS: &str = "C:\\VS\\VC\\Tools\\MSVC\\14.29.30133\\";
+        const VS_TOOLS_CL: &str = "C:\\VS\\VC\\Tools\\MSVC\\14.29.30133\\bin\\Hostx64\\x64\\cl.exe";
+        const PATH_CL: &str = "C:\\BuildTools\\bin\\cl.exe";
+        let cases: Vec<(&str, World, &[&str], Dialect, &str)> = vec![
+            ("x86_64-unknown-linux-gnu", world(&[], &[]), &["c++"], Gnu, "the default"),
+            ("aarch64-unknown-linux-musl", world(&[], &[]), &["c++"], Gnu, "the default"),
+            ("x86_64-unknown-freebsd", world(&[], &[]), &["c++"], Gnu, "the default"),
+            ("aarch64-apple-darwin", world(&[], &[]), &["c++"], Gnu, "the default"),
+            ("x86_64-pc-windows-gnu", world(&[], &[]), &["g++"], Gnu, "the default"),
+            (
+                "x86_64-unknown-linux-gnu",
+                world(&[("CXX", "ccache g++-12")], &[]),
+                &["ccache", "g++-12"],
+                Gnu,
+                "from CXX",
+            ),
+            // The first of the four names that is set, for the host given.
+            (
+                "x86_64-unknown-linux-gnu",
+                world(&[("CXX", "g++"), ("HOST_CXX", "clang++"), ("CXX_x86_64_unknown_linux_gnu", "g++-12")], &[]),
+                &["g++-12"],
+                Gnu,
+                "from CXX_x86_64_unknown_linux_gnu",
+            ),
+            (
+                "x86_64-unknown-linux-gnu",
+                world(&[("CXX_x86_64_unknown_linux_gnu", "g++-12"), ("CXX_x86_64-unknown-linux-gnu", "g++-13")], &[]),
+                &["g++-13"],
+                Gnu,
+                "from CXX_x86_64-unknown-linux-gnu",
+            ),
+            (
+                "x86_64-unknown-linux-gnu",
+                world(&[("CXX", "g++"), ("HOST_CXX", "clang++"), ("CXX_aarch64-apple-darwin", "cl")], &[]),
+                &["clang++"],
+                Gnu,
+                "from HOST_CXX",
+            ),
+            // On MSVC hosts: CXX first, in either dialect.
+            (MSVC, visual_studio(world(&[("CXX", "clang-cl")], &[])), &["clang-cl"], Msvc, "from CXX"),
+            (
+                MSVC,
+                world(
+                    &[("CXX", "C:\\Program Files\\LLVM\\bin\\clang-cl.exe")],
+                    &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe"],
+                ),
+                &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe"],
+                Msvc,
+                "from CXX",
+            ),
+            (MSVC, world(&[("CXX", "clang++")], &[]), &["clang++"], Gnu, "from CXX"),
+            (MSVC, world(&[("CXX", "clang --driver-mode=cl")], &[]), &["clang", "--driver-mode=cl"], Msvc, "from CXX"),
+            // Then a developer prompt's cl.exe, on PATH before its tools folder.
+            (
+                MSVC,
+                visual_studio(world(
+                    &[("PATH", "C:\\Windows;\"C:\\BuildTools\\bin\\\""), ("VCToolsInstallDir", VS_TOOLS)],
+                    &[PATH_CL, VS_TOOLS_CL],
+                )),
+                &[PATH_CL],
+                Msvc,
+                "found on PATH",
+            ),
+            (
+                MSVC,
+                visual_studio(world(&[("PATH", "C:\\Windows"), ("VCToolsInstallDir", VS_TOOLS)], &[VS_TOOLS_CL])),
+                &[VS_TOOLS_CL],
+                Msvc,
+                "found in %VCToolsInstallDir%",
+            ),
+            // Then the latest Visual Studio's default tools.
+            (MSVC, visual_studio(world(&[("PATH", "C:\\Windows")], &[])), &[VS_CL], Msvc, "found through vswhere.exe"),
+        ];
+        for (host, world, words, dialect, how) in cases {
+            let (got_words, got_dialect, got_how) = chosen(host, &world);
+            assert_eq!(
+                (got_words.as_slice(), got_dialect),
+                (words.iter().map(|w| w.to_string()).collect::<Vec<_>>().as_slice(), dialect),
+                "{}",
+                host
+            );
+            assert!(got_how.starts_with(how), "{}: chosen {:?}, said {:?}", host, got_words, got_how);
+        }
+    }
+
+    #[test]
+    fn vswhere_gives_the_hosts_own_compiler() {
+        let host_cl = "C:\\VS\\VC\\Tools\\MSVC\\14.40.33807\\bin\\Hostarm64\\arm64\\cl.exe";
+        let cross_cl = "C:\\VS\\VC\\Tools\\MSVC\\14.40.33807\\bin\\Hostx64\\x64\\cl.exe";
+        let mut arm = world(&[("ProgramFiles(x86)", "D:\\x86 programs\\")], &[host_cl, cross_cl]);
+        let vswhere = "D:\\x86 programs\\Microsoft Visual Studio\\Installer\\vswhere.exe";
+        arm.files.push((vswhere, ""));
+        arm.files.push(("C:\\VS\\VC\\Auxiliary\\Build\\Microsoft.VCToolsVersion.default.txt", "14.40.33807\n"));
+        arm.vswhere_prints = Some("C:\\VS\\\n");
+        let (words, _, _) = chosen("aarch64-pc-windows-msvc", &arm);
+        assert_eq!(words, [host_cl]);
+        // The version file names tools that are not there: no compiler.
+        let mut stale = visual_studio(World::default());
+        stale.files.retain(|(path, _)| *path != VS_CL);
+        assert!(plan(MSVC, "0", &stale).is_err());
+    }
+
+    #[test]
+    fn no_compiler_on_msvc_says_what_was_looked_for() {
+        let message = match plan(MSVC, "0", &world(&[("PATH", "C:\\Windows")], &[])) {
+            Ok(plan) => panic!("chose {:?}", plan.cxx.words),
+            Err(message) => message,
+        };
+        for needle in [
+            "CXX_x86_64-pc-windows-msvc, CXX_x86_64_pc_windows_msvc, HOST_CXX, CXX",
+            "cl.exe",
+            "PATH",
+            "%VCToolsInstallDir%",
+            VSWHERE,
+            "set CXX",
+        ] {
+            assert!(message.contains(needle), "{:?} not in {:?}", needle, message);
+        }
+    }
+
+    #[test]
+    fn compiler_value_with_spaces() {
+        let cases: &[(&str, &[&str], bool, &[&str])] = &[
+            // A value naming an existing file is the program as a whole.
+            ("/opt/my tools/g++", &["/opt/my tools/g++"], false, &["/opt/my tools/g++"]),
+            ("  /opt/my tools/g++ ", &["/opt/my tools/g++"], false, &["/opt/my tools/g++"]),
+            (
+                "C:\\Program Files\\LLVM\\bin\\clang-cl",
+                &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe"],
+                true,
+                &["C:\\Program Files\\LLVM\\bin\\clang-cl"],
+            ),
+            // A quoted program, then its arguments.
+            ("\"/opt/my tools/g++\" -m32 -g", &[], false, &["/opt/my tools/g++", "-m32", "-g"]),
+            (
+                "\"C:\\Program Files\\LLVM\\bin\\clang-cl.exe\"",
+                &[],
+                true,
+                &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe"],
+            ),
+            // Else words.
+            ("ccache  clang++ -m32", &[], false, &["ccache", "clang++", "-m32"]),
+            ("/opt/my tools/g++", &[], false, &["/opt/my", "tools/g++"]),
+            // `.exe` is tried only on Windows.
+            ("/opt/my tools/g++", &["/opt/my tools/g++.exe"], false, &["/opt/my", "tools/g++"]),
+        ];
+        for (value, files, windows, words) in cases {
+            assert_eq!(command_words(value, *windows, &world(&[], files)), *words, "{:?}", value);
+        }
+    }
+
+    #[test]
+    fn dialect_of_compiler_names() {
+        let cases: &[(&[&str], Dialect)] = &[
+            (&["cl"], Dialect::Msvc),
+            (&["CL.EXE"], Dialect::Msvc),
+            (&["C:\\VS\\bin\\Hostx64\\x64\\cl.exe"], Dialect::Msvc),
+            (&["clang-cl-14"], Dialect::Msvc),
+            (&["/usr/lib/llvm-14/bin/clang-cl"], Dialect::Msvc),
+            (&["clang", "--target=x86_64-pc-windows-msvc", "--driver-mode=cl"], Dialect::Msvc),
+            (&["clang++"], Dialect::Gnu),
+            (&["x86_64-w64-mingw32-g++"], Dialect::Gnu),
+            (&["/opt/cl/bin/g++"], Dialect::Gnu),
+            (&["ccache", "cl"], Dialect::Gnu),
+            (&["mycl"], Dialect::Gnu),
+        ];
+        for (words, dialect) in cases {
+            let words: Vec<String> = words.iter().map(|w| w.to_string()).collect();
+            assert_eq!(dialect_of(&words), *dialect, "{:?}", words);
+        }
+    }
+
+    /// What the core is compiled with on each kind of host: no system
+    /// header, no exceptions, no RTTI, in the compiler's dialect; objects for
+    /// a shared library off Windows; the standard library only for hosted
+    /// sources.
+    #[test]
+    fn flags_per_host() {
+        let gnu_core = ["-std=c++20", "-fno-exceptions", "-fno-rtti", "-nostdinc", "-nostdinc++"];
+        let unix_shared = ["-fPIC", "-fvisibility=hidden"];
+        let msvc_core = ["/std:c++20", "/EHs-c-", "/GR-", "/X", "/Zl"];
+        let unix_core = [&gnu_core[..], &unix_shared[..]].concat();
+        // The host, its variables, flags the core gets and flags it does not.
+        type Case<'a> = (&'a str, &'a [(&'static str, &'static str)], &'a [&'a str], &'a [&'a str]);
+        let cases: &[Case] = &[
+            ("x86_64-unknown-linux-gnu", &[], &unix_core, &[]),
+            ("x86_64-unknown-netbsd", &[("CXX", "clang++")], &unix_core, &[]),
+            ("x86_64-apple-darwin", &[], &unix_core, &[]),
+            ("x86_64-pc-windows-gnu", &[], &gnu_core, &unix_shared),
+            ("x86_64-pc-windows-msvc", &[("CXX", "clang++")], &gnu_core, &unix_shared),
+            ("x86_64-pc-windows-msvc", &[("CXX", "cl")], &msvc_core, &[]),
+            ("i686-pc-windows-msvc", &[("CXX", "clang-cl")], &msvc_core, &[]),
+        ];
+        for (host, vars, has, has_not) in cases {
+            let plan = plan(host, "0", &world(vars, &[])).expect("a compiler");
+            for flags in [&plan.hot, &plan.cold] {
+                for flag in has.iter() {
+                    assert!(flags.iter().any(|f| f == flag), "{}: {} not in {:?}", host, flag, flags);
+                }
+                for flag in has_not.iter() {
+                    assert!(!flags.iter().any(|f| f == flag), "{}: {} in {:?}", host, flag, flags);
+                }
+                // One dialect: no GCC-style flag for cl, no cl-style one for GCC.
+                let other = if plan.dialect == Dialect::Msvc { '-' } else { '/' };
+                assert!(!flags.iter().any(|f| f.starts_with(other)), "{}: {:?}", host, flags);
+            }
+            for flag in ["-nostdinc", "-nostdinc++", "-fno-exceptions", "-fno-rtti", "/X", "/EHs-c-", "/GR-", "/Zl"] {
+                assert!(!plan.hosted.iter().any(|f| f == flag), "{}: hosted sources get {}", host, flag);
+            }
+        }
+    }
+
+    #[test]
+    fn optimisation_follows_opt_level() {
+        let cases = [
+            ("0", "clang++", "-O1", "-O0"),
+            ("1", "clang++", "-O1", "-O0"),
+            ("2", "clang++", "-O2", "-O0"),
+            ("3", "clang++", "-O2", "-O0"),
+            ("s", "clang++", "-Os", "-Os"),
+            ("z", "clang++", "-Os", "-Os"),
+            ("0", "clang-cl", "/O1", "/Od"),
+            ("3", "clang-cl", "/O2", "/Od"),
+            ("s", "clang-cl", "/O1", "/O1"),
+        ];
+        let levels = ["-O0", "-O1", "-O2", "-O3", "-Os", "/Od", "/O1", "/O2"];
+        for (opt_level, cxx, hot, cold) in cases {
+            let plan = plan(MSVC, opt_level, &world(&[("CXX", cxx)], &[])).expect("a compiler");
+            let level = |flags: &[String]| -> Vec<String> {
+                flags.iter().filter(|f| levels.contains(&f.as_str())).cloned().collect()
+            };
+            assert_eq!(
+                (level(&plan.hot), level(&plan.cold)),
+                (vec![hot.to_string()], vec![cold.to_string()]),
+                "{} {}",
+                cxx,
+                opt_level
+            );
+        }
+    }
+
+    #[test]
+    fn user_flags_come_last() {
+        let vars =
+            [("CXXFLAGS", "-std=c++17"), ("CXXFLAGS_x86_64_unknown_linux_gnu", "-std=c++17 -Wall"), ("CXX", "g++")];
+        let plan = plan("x86_64-unknown-linux-gnu", "0", &world(&vars, &[])).expect("a compiler");
+        assert_eq!(plan.user, ["-std=c++17", "-Wall"]);
+        assert_eq!(plan.user_from.as_deref(), Some("CXXFLAGS_x86_64_unknown_linux_gnu"));
+        for flags in [&plan.hot, &plan.cold, &plan.hosted] {
+            assert_eq!(flags[flags.len() - 2..], ["-std=c++17", "-Wall"]);
+        }
+    }
+
+    #[test]
+    fn first_error_in_each_dialect() {
+        let cases = [
+            (
+                "In file included from a.cpp:1:\nb.h:2:3: error: unknown type name 'x'\n",
+                Some("b.h:2:3: error: unknown type name 'x'"),
+            ),
+            (
+                "a.cpp\r\nC:\\src\\a.cpp(3): error C2065: 'x': undeclared identifier\r\n",
+                Some("C:\\src\\a.cpp(3): error C2065: 'x': undeclared identifier"),
+            ),
+            (
+                "a.cpp(1): fatal error C1083: Cannot open include file: 'stddef.h'\n",
+                Some("a.cpp(1): fatal error C1083: Cannot open include file: 'stddef.h'"),
+            ),
+            ("a.cpp:1:1: warning: unused\n", None),
+        ];
+        for (output, first) in cases {
+            assert_eq!(first_error(output), first);
+        }
+    }
 }
