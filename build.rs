@@ -215,6 +215,11 @@ pub(crate) fn plan(host: &str, opt_level: &str, outside: &dyn Outside) -> Result
             // system's code page.
             let own = ["/nologo", "/std:c++20", "/EHs-c-", "/GR-", "/X", "/Zl", "/utf-8"];
             push_all(&mut hot, &own);
+            // clang-cl's /X leaves its own headers (stddef.h, ...) in reach,
+            // which cl.exe has none of.
+            if program_name(&cxx.words).starts_with("clang") {
+                hot.push("/clang:-nobuiltininc".to_string());
+            }
             cold = hot.clone();
             push_all(&mut hosted, &["/nologo", "/std:c++20", "/EHsc", "/MD", "/utf-8"]);
             // cl has no level between none and all: /O1 (small code) is what
@@ -243,16 +248,23 @@ fn push_all(flags: &mut Vec<String>, words: &[&str]) {
 /// cl-style for `cl`, `clang-cl` (`clang-cl-14`, ...) and any compiler
 /// given `--driver-mode=cl`; GCC-style for every other.
 pub(crate) fn dialect_of(words: &[String]) -> Dialect {
-    let program = words[0].to_ascii_lowercase();
-    let mut name = program.as_str();
-    if let Some(at) = name.rfind(&['/', '\\'][..]) {
-        name = &name[at + 1..];
-    }
-    let name = name.strip_suffix(".exe").unwrap_or(name);
+    let name = program_name(words);
     if name == "cl" || name.starts_with("clang-cl") || words[1..].iter().any(|w| w == "--driver-mode=cl") {
         Dialect::Msvc
     } else {
         Dialect::Gnu
+    }
+}
+
+/// The program's file name in lower case, without `.exe`.
+fn program_name(words: &[String]) -> String {
+    let mut name = words[0].to_ascii_lowercase();
+    if let Some(at) = name.rfind(&['/', '\\'][..]) {
+        name = name[at + 1..].to_string();
+    }
+    match name.strip_suffix(".exe") {
+        Some(stem) => stem.to_string(),
+        None => name,
     }
 }
 
@@ -1242,6 +1254,7 @@ mod tests {
         let unix_shared = ["-fPIC", "-fvisibility=hidden"];
         let msvc_core = ["/std:c++20", "/EHs-c-", "/GR-", "/X", "/Zl"];
         let unix_core = [&gnu_core[..], &unix_shared[..]].concat();
+        let clang_cl_core = [&msvc_core[..], &["/clang:-nobuiltininc"][..]].concat();
         // The host, its variables, flags the core gets and flags it does not.
         type Case<'a> = (&'a str, &'a [(&'static str, &'static str)], &'a [&'a str], &'a [&'a str]);
         let cases: &[Case] = &[
@@ -1250,8 +1263,9 @@ mod tests {
             ("x86_64-apple-darwin", &[], &unix_core, &[]),
             ("x86_64-pc-windows-gnu", &[], &gnu_core, &unix_shared),
             ("x86_64-pc-windows-msvc", &[("CXX", "clang++")], &gnu_core, &unix_shared),
-            ("x86_64-pc-windows-msvc", &[("CXX", "cl")], &msvc_core, &[]),
-            ("i686-pc-windows-msvc", &[("CXX", "clang-cl")], &msvc_core, &[]),
+            ("x86_64-pc-windows-msvc", &[("CXX", "cl")], &msvc_core, &["/clang:-nobuiltininc"]),
+            ("i686-pc-windows-msvc", &[("CXX", "clang-cl")], &clang_cl_core, &[]),
+            ("x86_64-pc-windows-msvc", &[("CXX", "clang --driver-mode=cl")], &clang_cl_core, &[]),
         ];
         for (host, vars, has, has_not) in cases {
             let plan = plan(host, "0", &world(vars, &[])).expect("a compiler");
