@@ -40,8 +40,15 @@ use std::io;
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Stdio};
 
-/// More units than this save little wall time and cost CPU time: every unit
-/// parses the core's headers and instantiates its templates again.
+/// More units save wall time and cost CPU time: every unit compiles again
+/// the inline functions and templates its sources share. Measured with g++
+/// 12 at -O1 on 15 cores, the core (without the standard library) took in
+/// this script's run (wall / CPU): 2 units 1.35 / 2.46 s, 3 units 0.99 /
+/// 2.49, 4 units 0.85 / 2.70, 6 units 0.74 / 2.74, 8 units 0.75 / 2.93;
+/// each source alone, 15 at a time, 0.94 / 5.4. A clean `cargo build` took
+/// 1.38 s and 4.02 CPU-s with 4 units, 1.15 s and 4.26 with 8 (medians of
+/// 7 interleaved builds): 4 keeps the CPU time, which other crates of an
+/// application's build compete for.
 const MAX_UNITS: usize = 4;
 
 fn main() {
@@ -444,7 +451,9 @@ fn push_words(words: &mut Vec<String>, text: &str) {
 /// receives its tokens from the compiler and lexes nothing but the path of a
 /// `crate = "…"` option, a few bytes per call that has one, so the lexer is
 /// compiled without optimisation (in a unit of its own: units share one set
-/// of flags).
+/// of flags). With it at -O1 in the other units, this script's run took
+/// 1.07 s and 2.88 CPU-s instead of 0.85 and 2.70 (4 units, 15 cores), and
+/// 1.73 s instead of 1.39 with 2 units.
 fn is_cold(src: &Path, source: &Path) -> bool {
     match source.strip_prefix(src) {
         Ok(relative) => relative.starts_with("lexer"),
