@@ -202,9 +202,17 @@ pub(crate) fn plan(host: &str, opt_level: &str, outside: &dyn Outside) -> Result
                 if windows { &[] } else { &["-fPIC", "-fvisibility=hidden", "-fvisibility-inlines-hidden"] };
             push_all(&mut hot, &own);
             push_all(&mut hot, shared);
-            cold = hot.clone();
             push_all(&mut hosted, &["-std=c++20"]);
             push_all(&mut hosted, shared);
+            // Objects for the macOS that rustc links for (its default, when
+            // MACOSX_DEPLOYMENT_TARGET, which the compiler reads, is unset),
+            // not for the SDK's, which the linker would warn about.
+            if contains(host.as_bytes(), b"-apple-darwin") && outside.var("MACOSX_DEPLOYMENT_TARGET").is_none() {
+                let oldest = if host.starts_with("x86_64") { "10.12" } else { "11.0" };
+                hot.push(format!("-mmacosx-version-min={}", oldest));
+                hosted.push(format!("-mmacosx-version-min={}", oldest));
+            }
+            cold = hot.clone();
             let (opt, cold_opt) = match fast {
                 1 => ("-O1", "-O0"),
                 0 => ("-Os", "-Os"),
@@ -1321,6 +1329,29 @@ mod tests {
                 cxx,
                 opt_level
             );
+        }
+    }
+
+    #[test]
+    fn macos_objects_for_rustcs_oldest_macos() {
+        let cases = [
+            ("aarch64-apple-darwin", None, Some("-mmacosx-version-min=11.0")),
+            ("x86_64-apple-darwin", None, Some("-mmacosx-version-min=10.12")),
+            // The compiler reads the variable itself.
+            ("aarch64-apple-darwin", Some("13.0"), None),
+            ("x86_64-unknown-linux-gnu", None, None),
+        ];
+        for (host, deployment_target, flag) in cases {
+            let mut vars = vec![("CXX", "clang++")];
+            if let Some(version) = deployment_target {
+                vars.push(("MACOSX_DEPLOYMENT_TARGET", version));
+            }
+            let plan = plan(host, "0", &world(&vars, &[])).expect("a compiler");
+            for flags in [&plan.hot, &plan.cold, &plan.hosted] {
+                let got: Vec<&String> = flags.iter().filter(|f| f.starts_with("-mmacosx-version-min=")).collect();
+                assert_eq!(got.first().map(|f| f.as_str()), flag, "{} {:?}", host, deployment_target);
+                assert!(got.len() <= 1);
+            }
         }
     }
 
