@@ -436,7 +436,7 @@ fn find_cl(host: &str, outside: &dyn Outside) -> Option<(String, String)> {
     if !outside.is_file(&vswhere) {
         return None;
     }
-    let args = ["-latest", "-products", "*", "-requires", component, "-property", "installationPath"];
+    let args = ["-latest", "-products", "*", "-requires", component, "-property", "installationPath", "-utf8"];
     let printed = outside.output(&vswhere, &args)?;
     let install = printed.lines().next()?.trim();
     let vc = format!("{}\\VC", install.trim_end_matches('\\'));
