@@ -240,12 +240,13 @@ pub(crate) fn plan(host: &str, opt_level: &str, outside: &dyn Outside) -> Result
             // cl has no level between none and all: /O1 (small code) is what
             // -O1 is elsewhere, the cheaper of the two to compile.
             let (opt, cold_opt) = match fast {
-                1 | 0 => ("/O1", "/Od"),
+                1 => ("/O1", "/Od"),
+                0 => ("/O1", "/O1"),
                 _ => ("/O2", "/Od"),
             };
             hot.push(opt.to_string());
             hosted.push(opt.to_string());
-            cold.push(if fast == 0 { "/O1" } else { cold_opt }.to_string());
+            cold.push(cold_opt.to_string());
         }
     }
     hot.extend_from_slice(&user);
