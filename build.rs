@@ -329,9 +329,13 @@ impl Tool {
         cmd
     }
 
-    /// `` `/usr/bin/g++-9` (from CXX) ``.
+    /// `` `/usr/bin/g++-9` (from CXX) ``, `` `ccache` with `g++` (from CXX) ``.
     fn chosen(&self) -> String {
-        format!("`{}` ({})", joined(&self.words, " "), self.how)
+        if self.words.len() == 1 {
+            format!("`{}` ({})", self.words[0], self.how)
+        } else {
+            format!("`{}` with `{}` ({})", self.words[0], joined(&self.words[1..], " "), self.how)
+        }
     }
 }
 
@@ -486,7 +490,19 @@ impl Failure {
         let tool = &plan.cxx;
         match self {
             Failure::Launch(error) => {
-                format!("rillo-macros could not run {} to build its core: {}. {}", tool.chosen(), error, tool.advice)
+                // `/opt/my tools/g++`, not found whole, was split at the space.
+                let split = if tool.words.len() > 1 {
+                    " A compiler's path with spaces is taken whole when it names a file, or when it is in double quotes."
+                } else {
+                    ""
+                };
+                format!(
+                    "rillo-macros could not run {} to build its core: {}.{} {}",
+                    tool.chosen(),
+                    error,
+                    split,
+                    tool.advice
+                )
             }
             Failure::NoCxx20(first_error) => {
                 let with = match &plan.user_from {

@@ -188,6 +188,9 @@ def main():
     failing = [
         ("CXX names a missing program", {"CXX": "/nonexistent/c++"}, None,
          ["`/nonexistent/c++` (from CXX)", "set CXX to the program to use"]),
+        # Not a file, so split at the space: the message says so.
+        ("CXX names a missing path with a space", {"CXX": "/nonexistent dir/c++"}, None,
+         ["`/nonexistent` with `dir/c++` (from CXX)", "taken whole when it names a file"]),
         ("no c++ on PATH", {}, tools_only_path(work, "bin-without-cxx", ()),
          ["could not run `c++` (the default", "set CXX to the program to use"]),
         ("a compiler without C++20", {"CXX": str(old)}, None,
