@@ -1,13 +1,21 @@
 #!/usr/bin/env python3
 """Writes seed inputs for the fuzz targets into OUT/<target>/.
 
-Sources: the golden inputs under tests/data (every *.rs), and the real-world
-corpus (the shared folder beside the repository, or RILLO_SHARED): annotated
-functions split at their index lines, and select! patterns one a line.
+Sources: the project's own Rust sources (the golden inputs, every *.rs under
+tests/data; the lexer's cases, tests/lexer_diff/cases; the signatures of
+tests/syntax; the inputs of tests/e2e/expand and the UI cases of tests/e2e/ui)
+and, when it is there, the real-world corpus (the shared folder beside the
+repository, or RILLO_SHARED): annotated functions split at their index lines,
+and select! patterns one a line. Without the corpus the seeds are the
+project's own, and a line says so; with RILLO_REQUIRE_CORPUS set (CI) a
+missing corpus is an error.
 
 - lexer:   each source text as it stands;
 - macros:  attribute arguments, a NUL byte, then the item without the
-           invoking attribute (a pattern or a golden file has no arguments);
+           invoking attribute (a pattern or a golden file has no arguments;
+           a source of the project's other folders that has a
+           #[rillo::main] or #[rillo::test] is taken whole, less the first
+           such attribute, with its arguments);
            also each expression of tests/data/syntax/expression_extents.txt
            and a set of literals as option values;
 - trees:   the committed seeds under fuzz/seeds/trees only (bytes that steer
@@ -23,12 +31,17 @@ ROOT = Path(__file__).resolve().parent.parent
 
 
 def shared_dir():
-    """The shared folder: RILLO_SHARED, else `shared` beside the checkout."""
+    """The shared folder (RILLO_SHARED, else `shared` beside the checkout), or
+    None when it holds no corpus."""
     shared = Path(os.environ.get("RILLO_SHARED") or ROOT.parent / "shared")
-    if not (shared / "corpus" / "index").is_dir():
-        sys.exit(f"make_seeds: no corpus at {shared / 'corpus'}: put the shared folder beside the "
-                 "checkout or set RILLO_SHARED to it")
-    return shared
+    if (shared / "corpus" / "index").is_dir() and (shared / "corpus" / "patterns").is_dir():
+        return shared
+    how = "put the shared folder beside the checkout or set RILLO_SHARED to it"
+    if os.environ.get("RILLO_REQUIRE_CORPUS", "") not in ("", "0"):
+        sys.exit(f"make_seeds: RILLO_REQUIRE_CORPUS is set and there is no corpus at {shared / 'corpus'}: {how}")
+    print(f"make_seeds: no corpus at {shared / 'corpus'}, seeding from the project's own inputs only ({how} "
+          "for the corpus's too)")
+    return None
 
 
 def write(out, target, data):
@@ -97,14 +110,27 @@ def option_seeds(out):
             write(out, "macros", f"worker_threads = {line}, flavor = \"multi_thread\"".encode() + item)
 
 
-def main():
-    out = Path(sys.argv[1])
-    option_seeds(out)
+# The project's own Rust sources besides the golden inputs: what the lexer and
+# the macros are checked on elsewhere.
+OWN_SOURCES = ["tests/lexer_diff/cases", "tests/syntax", "tests/e2e/expand", "tests/e2e/ui"]
+
+
+def own_seeds(out):
     for golden in sorted((ROOT / "tests" / "data").rglob("*.rs")):
         text = golden.read_bytes()
         write(out, "lexer", text)
         write(out, "macros", b"\0" + text)
-    shared = shared_dir()
+    for folder in OWN_SOURCES:
+        for source in sorted((ROOT / folder).rglob("*.rs")):
+            text = source.read_bytes()
+            write(out, "lexer", text)
+            split = split_attribute(text.decode("utf-8", "replace"))
+            if split:
+                args, rest = split
+                write(out, "macros", args.encode() + b"\0" + rest.encode())
+
+
+def corpus_seeds(out, shared):
     for item in corpus_items(shared):
         write(out, "lexer", item.encode())
         split = split_attribute(item)
@@ -116,6 +142,15 @@ def main():
             if line.strip():
                 write(out, "lexer", line.encode())
                 write(out, "macros", b"\0" + line.encode())
+
+
+def main():
+    out = Path(sys.argv[1])
+    option_seeds(out)
+    own_seeds(out)
+    shared = shared_dir()
+    if shared is not None:
+        corpus_seeds(out, shared)
 
 
 if __name__ == "__main__":

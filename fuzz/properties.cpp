@@ -446,12 +446,9 @@ Violation check_clean_pattern(FunctionLikeEntry clean, const TokenStream& input,
   if (j != out.size()) {
     return "cleaning added tokens: " + describe(input) + " gave " + describe(output);
   }
-  TokenStream again;
-  try {
-    again = clean(output);
-  } catch (const MacroPanic& panic) {
-    return std::string("the pattern cleaner panicked: ") + panic.what();
-  }
+  Expansion cleaned = clean(output);
+  if (!cleaned) return "the pattern cleaner panicked: " + std::string(cleaned.error().message());
+  const TokenStream& again = *cleaned;
   if (!same_tokens(again, output)) {
     return "cleaning a cleaned pattern changed it: " + describe(output) + " gave " + describe(again);
   }
@@ -477,13 +474,12 @@ Violation check_output_enum(FunctionLikeEntry declare, const TokenStream& input)
     // Spaced so that every punctuation character lexes alone.
     expected = "pub(super) enum Out < " + params + " > { " + variants + "Disabled, } pub(super) type Mask = " + mask + " ;";
   }
-  TokenStream output;
-  try {
-    output = declare(input);
-  } catch (const MacroPanic& panic) {
-    if (panic.what() == expected_panic) return std::nullopt;
-    return "the output enum panicked with \"" + std::string(panic.what()) + "\" on " + describe(input);
+  Expansion declared = declare(input);
+  if (!declared) {
+    if (declared.error().message() == expected_panic) return std::nullopt;
+    return "the output enum panicked with \"" + std::string(declared.error().message()) + "\" on " + describe(input);
   }
+  const TokenStream& output = *declared;
   if (!expected_panic.empty()) return "the output enum did not panic with \"" + expected_panic + "\" on " + describe(input);
   // Every token at the call site, every punctuation alone.
   Result<TokenStream> want = lex_at(expected, Span::call_site());
@@ -524,13 +520,12 @@ Violation check_every_macro(const TokenStream& args, const TokenStream& item) {
       if (Violation v = check_output_enum(decl.function_like, item)) return std::string(decl.name) + ": " + *v;
       continue;
     }
-    TokenStream output;
-    try {
-      output = decl.function_like(item);
-    } catch (const MacroPanic& panic) {
-      if (&decl == cleaner) return std::string("the pattern cleaner panicked: ") + panic.what();
+    Expansion expanded = decl.function_like(item);
+    if (!expanded) {
+      if (&decl == cleaner) return "the pattern cleaner panicked: " + std::string(expanded.error().message());
       continue;
     }
+    const TokenStream& output = *expanded;
     Violation v = check_spans_copied(output, {}, item);
     if (!v && &decl == cleaner) v = check_clean_pattern(decl.function_like, item, output);
     if (v) return std::string(decl.name) + ": " + *v;

@@ -60,7 +60,7 @@ Violation check_attribute_expansion(const TokenStream& args, const TokenStream& 
                                     const TokenStream& output);
 
 // For the pattern cleaner `clean`, called with `input` and answering `output`
-// (it never panics; MacroPanic counts as a violation):
+// (it never panics; a panic counts as a violation):
 // - the output is the input with some non-raw `ref` and `mut` identifiers
 //   dropped and some invisible groups dissolved, every other token with its
 //   span;
@@ -89,7 +89,7 @@ Violation check_spans_copied(const TokenStream& output, const TokenStream& args,
 // Runs every macro of the table on the input and checks what each answers:
 // attribute macros with `args` and `item`, function-like ones with `item`;
 // every span of an answer is the call site or one of the input's.
-// A function-like macro may abort with MacroPanic, except the pattern cleaner.
+// A function-like macro may panic, except the pattern cleaner.
 Violation check_every_macro(const TokenStream& args, const TokenStream& item);
 
 }  // namespace rillo::fuzz

@@ -19,12 +19,12 @@ namespace {
 
 // The wire round trip of a stream the core holds.
 Violation check_round_trip(const TokenStream& stream) {
-  std::string bytes;
+  String bytes;
   bridge::encode(stream, bytes);
   Result<TokenStream> back = bridge::decode(bytes);
   if (!back) return "the decoder refuses what the encoder wrote: " + back.error().message();
   if (!same_tokens(*back, stream)) return "decoding an encoded stream gives another stream";
-  std::string again;
+  String again;
   bridge::encode(*back, again);
   if (again != bytes) return "encoding is not stable over a round trip";
   return std::nullopt;
@@ -83,7 +83,7 @@ class Expander {
   }
 
   std::optional<std::string> expand(std::string_view bytes) const {
-    std::string out;
+    String out;
     bridge::WireReader in(bytes);
     while (!in.at_end()) {
       std::size_t start = in.pos();
@@ -98,7 +98,7 @@ class Expander {
         case bridge::wire::PUNCT_ALONE:
         case bridge::wire::PUNCT_JOINT: ok = in.byte() && in.u32(); break;
         case bridge::wire::ORIGINAL: {
-          std::optional<std::uint32_t> handle = in.u32();
+          Option<std::uint32_t> handle = in.u32();
           auto found = handle ? groups_.find(*handle) : groups_.end();
           if (found == groups_.end() || found->second == nullptr) return std::nullopt;
           TokenStream one;
@@ -150,7 +150,7 @@ bool same_answers(const TokenStream& a, const TokenStream& b) {
 
 struct Answer {
   RilloStatus status;
-  std::string bytes;
+  String bytes;
 };
 
 Answer call(const MacroDecl& decl, std::string_view args, std::string_view input, bridge::Reuse reuse) {
@@ -205,7 +205,7 @@ Violation check_abi_call(const MacroDecl& decl, std::string_view args, std::stri
 
 // Every macro of the table on the streams, through the bridge.
 Violation check_bridge_calls(const TokenStream& args, const TokenStream& item) {
-  std::string args_bytes, item_bytes;
+  String args_bytes, item_bytes;
   bridge::encode(args, args_bytes);
   bridge::encode(item, item_bytes);
   for (const MacroDecl& decl : macro_table()) {
@@ -221,12 +221,14 @@ Violation run_decoder(Bytes bytes) {
     if (nesting_depth(*stream) > MAX_TOKEN_DEPTH) return "the decoder lets nesting beyond MAX_TOKEN_DEPTH through";
     if (Violation v = check_round_trip(*stream)) return v;
   }
-  // The entry macros' items may hold foreign groups in their bodies.
+  // The entry macros' items may hold foreign groups in their bodies, and
+  // every attribute's arguments in place of groups past the bound.
   const bool decodes_with_foreign = bridge::decode(text, bridge::Foreign::InBody).ok();
+  const bool decodes_as_arguments = bridge::decode(text, bridge::Foreign::PastTheBound).ok();
   for (const MacroDecl& decl : macro_table()) {
     if (Violation v = check_abi_call(decl, {}, text, decl.foreign_body ? decodes_with_foreign : stream.ok())) return v;
     if (decl.kind == MacroKind::AttributeMacro) {
-      if (Violation v = check_abi_call(decl, text, {}, stream.ok())) return v;
+      if (Violation v = check_abi_call(decl, text, {}, decodes_as_arguments)) return v;
     }
   }
   return std::nullopt;

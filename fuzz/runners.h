@@ -24,7 +24,7 @@ Violation run_macros(Bytes bytes);
 
 // The bytes as the bridge's wire encoding: decoded, encoded and decoded
 // again to the same stream; and through the C ABI as the item (and as the
-// arguments) of every macro, whose answer must then decode, and whose only
+// arguments, which may hold groups past the bound as foreign groups) of every macro, whose answer must then decode, and whose only
 // failures may be a panic of a function-like macro or the refusal of bytes
 // the decoder refused too.
 Violation run_decoder(Bytes bytes);

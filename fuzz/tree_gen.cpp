@@ -63,6 +63,33 @@ constexpr std::array<std::string_view, 32> FRAGMENTS{
     "flavor = \"current_thread\" , start_paused = true , worker_threads = 0",
 };
 
+// What rustc's lexer recovers from an error, reports, and hands on as a
+// token: raw identifiers of the words that cannot be raw, lifetimes whose
+// name starts with a digit or is such a raw word, identifiers with emoji.
+struct Recovered {
+  std::string_view text;
+  bool raw;
+  bool lifetime;  // after a joint `'`
+};
+constexpr std::array<Recovered, 16> RECOVERED{{
+    {"crate", true, false},
+    {"self", true, false},
+    {"super", true, false},
+    {"Self", true, false},
+    {"_", true, false},
+    {"1a", false, true},
+    {"0x", false, true},
+    {"1_x", false, true},
+    {"1\xc3\xa9", false, true},
+    {"1", false, true},
+    {"self", true, true},
+    {"crate", true, true},
+    {"_", true, true},
+    {"a\xf0\x9f\xa6\x80" "b", false, false},
+    {"\xf0\x9f\xa6\x80", false, false},
+    {"\xf0\x9f\xa6\x80", false, true},
+}};
+
 bool may_be_raw(std::string_view text) {
   return text != "_" && text != "self" && text != "super" && text != "crate" && text != "Self";
 }
@@ -102,6 +129,11 @@ class Builder {
   }
 
   void ident(std::string_view text, bool raw) { leaf(Ident{std::string(text), raw && may_be_raw(text), fresh()}); }
+
+  void recovered(const Recovered& token) {
+    if (token.lifetime) leaf(Punct{'\'', Spacing::Joint, fresh()});
+    leaf(Ident{std::string(token.text), token.raw, fresh()});
+  }
 
   void op(std::string_view chars, Spacing last = Spacing::Alone) {
     for (std::size_t i = 0; i < chars.size(); ++i) {
@@ -161,7 +193,13 @@ void step(Reader& in, Builder& out) {
   switch (op % 12) {
     case 0:
     case 1: out.ident(IDENTS[arg % IDENTS.size()], (arg & 0x80) != 0); break;
-    case 2: out.ident("x" + std::to_string(arg), false); break;
+    case 2:
+      if (arg >= 256 - RECOVERED.size()) {
+        out.recovered(RECOVERED[arg - (256 - RECOVERED.size())]);
+      } else {
+        out.ident("x" + std::to_string(arg), false);
+      }
+      break;
     case 3:
     case 4:
       out.leaf(Punct{PUNCTS[arg % PUNCTS.size()], (arg & 0x80) != 0 ? Spacing::Joint : Spacing::Alone,

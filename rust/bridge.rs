@@ -30,15 +30,37 @@ struct Spans {
     table: Vec<Span>,
     /// By span handle, in handle order.
     kept: Vec<(u32, Kept)>,
-    /// The input's `$crate` identifiers by span handle, in handle order:
-    /// they go back as the very identifiers the compiler sent, span and
-    /// hygiene included, not made anew from their text.
-    crate_idents: Vec<(u32, Ident)>,
+    /// Input identifiers that go back as the very identifiers the compiler
+    /// sent, span and hygiene included, not made anew from their text: each
+    /// `$crate`, and those that proc_macro may not make or must ask the
+    /// compiler to check (see `kept_as_sent`). By span handle, in handle
+    /// order, with the text as sent.
+    idents: Vec<(u32, Ident, bool, Text)>,
+    /// Every input literal, by span handle in handle order, with its text:
+    /// one the answer holds unchanged goes back as it came, without parsing
+    /// its text again (which for a literal recovered from a lexer error
+    /// would report that error a second time).
+    literals: Vec<(u32, Literal, Text)>,
+    /// The texts of `idents` and `literals`.
+    texts: String,
+}
+
+/// A range of `Spans::texts`.
+#[derive(Clone, Copy)]
+struct Text {
+    start: u32,
+    end: u32,
 }
 
 impl Spans {
     fn new() -> Self {
-        Spans { table: vec![Span::call_site()], kept: Vec::new(), crate_idents: Vec::new() }
+        Spans {
+            table: vec![Span::call_site()],
+            kept: Vec::new(),
+            idents: Vec::new(),
+            literals: Vec::new(),
+            texts: String::new(),
+        }
     }
 
     fn add(&mut self, span: Span) -> u32 {
@@ -59,14 +81,47 @@ impl Spans {
         }
     }
 
-    fn keep_crate_ident(&mut self, handle: u32, ident: Ident) {
-        self.crate_idents.push((handle, ident));
+    fn text(&mut self, text: &str) -> Text {
+        let start = self.texts.len() as u32;
+        self.texts.push_str(text);
+        Text { start, end: self.texts.len() as u32 }
     }
 
-    fn crate_ident(&self, handle: u32) -> Result<Ident, String> {
-        match self.crate_idents.binary_search_by_key(&handle, |(h, _)| *h) {
-            Ok(at) => Ok(self.crate_idents[at].1.clone()),
-            Err(_) => Err(format!("malformed token stream: no input `$crate` has span handle {}", handle)),
+    fn same_text(&self, text: Text, other: &str) -> bool {
+        &self.texts[text.start as usize..text.end as usize] == other
+    }
+
+    /// `text` without the `r#` of a raw identifier.
+    fn keep_ident(&mut self, handle: u32, ident: Ident, raw: bool, text: &str) {
+        let text = self.text(text);
+        self.idents.push((handle, ident, raw, text));
+    }
+
+    /// The input's identifier of `handle`, if it was kept and is `text`,
+    /// raw or not as `raw` says.
+    fn ident(&self, handle: u32, raw: bool, text: &str) -> Option<Ident> {
+        let at = self.idents.binary_search_by_key(&handle, |(h, _, _, _)| *h).ok()?;
+        let (_, ident, kept_raw, kept) = &self.idents[at];
+        if *kept_raw == raw && self.same_text(*kept, text) {
+            Some(ident.clone())
+        } else {
+            None
+        }
+    }
+
+    fn keep_literal(&mut self, handle: u32, literal: Literal, text: &str) {
+        let text = self.text(text);
+        self.literals.push((handle, literal, text));
+    }
+
+    /// The input's literal of `handle`, if it is `text`.
+    fn literal(&self, handle: u32, text: &str) -> Option<Literal> {
+        let at = self.literals.binary_search_by_key(&handle, |(h, _, _)| *h).ok()?;
+        let (_, literal, kept) = &self.literals[at];
+        if self.same_text(*kept, text) {
+            Some(literal.clone())
+        } else {
+            None
         }
     }
 
@@ -74,7 +129,8 @@ impl Spans {
     fn truncate(&mut self, len: u32) {
         self.table.truncate(len as usize);
         self.kept.retain(|(h, _)| *h < len);
-        self.crate_idents.retain(|(h, _)| *h < len);
+        self.idents.retain(|(h, _, _, _)| *h < len);
+        self.literals.retain(|(h, _, _)| *h < len);
     }
 
     fn len(&self) -> u32 {
@@ -131,7 +187,7 @@ pub enum TooDeep {
 pub fn function_like(name: &str, input: TokenStream, too_deep: TooDeep) -> TokenStream {
     if too_deep == TooDeep::InputBack {
         let mut spans = Spans::new();
-        return match encode(input.clone(), &mut spans, Body::Full) {
+        return match encode(input.clone(), &mut spans, Body::Full, Deep::Refused) {
             Ok(encoded) => finish(ffi::expand(name, &[], &encoded), &spans),
             Err(_) => input,
         };
@@ -150,8 +206,10 @@ pub fn call_attribute(
     attribute_call(args, item, Body::Full, call)
 }
 
-/// Input nested deeper than the bridge takes is answered as bad input is:
+/// An item nested deeper than the bridge takes is answered as bad input is:
 /// the item as it came, then one error at the first group past the bound.
+/// Arguments nested so deep go to the core, which reports them as it
+/// reports other bad arguments (Deep::Foreign).
 fn attribute_call(
     args: TokenStream,
     item: TokenStream,
@@ -159,8 +217,8 @@ fn attribute_call(
     call: impl FnOnce(&[u8], &[u8]) -> Result<Vec<u8>, String>,
 ) -> TokenStream {
     let mut spans = Spans::new();
-    let encoded = encode(args, &mut spans, Body::Full)
-        .and_then(|args| Ok((args, encode(item.clone(), &mut spans, body)?)));
+    let encoded = encode(args, &mut spans, Body::Full, Deep::Foreign)
+        .and_then(|args| Ok((args, encode(item.clone(), &mut spans, body, Deep::Refused)?)));
     match encoded {
         Ok((args, encoded_item)) => finish(call(&args, &encoded_item), &spans),
         Err(too_deep) => {
@@ -175,7 +233,8 @@ fn attribute_call(
 /// invocation.
 pub fn call_function_like(input: TokenStream, call: impl FnOnce(&[u8]) -> Result<Vec<u8>, String>) -> TokenStream {
     let mut spans = Spans::new();
-    let input = encode(input, &mut spans, Body::Full).unwrap_or_else(|_| panic!("{}", wire::nesting_message()));
+    let input = encode(input, &mut spans, Body::Full, Deep::Refused)
+        .unwrap_or_else(|_| panic!("{}", wire::nesting_message()));
     finish(call(&input), &spans)
 }
 
@@ -213,8 +272,18 @@ enum Body {
     /// Its leading inner attributes in full, then the rest as one reference
     /// carrying the spans of the last statement's ends (FOREIGN with NONE);
     /// with a joint `;` at its top level (which the core re-creates alone),
-    /// its parenthesised and braced children as references instead.
+    /// its delimited children after the inner attributes as references
+    /// instead, invisible groups aside.
     Summary,
+}
+
+/// What the encoder does with a group nested past wire::MAX_DEPTH.
+#[derive(Clone, Copy, PartialEq, Eq)]
+enum Deep {
+    /// Stops, giving the group's span.
+    Refused,
+    /// Sends it without its contents, as FOREIGN (src/bridge/wire.h).
+    Foreign,
 }
 
 /// The result's tokens; a failure of the core becomes a panic with its
@@ -244,8 +313,8 @@ fn delimiter_of(code: u8) -> Delimiter {
 
 /// The wire encoding of `stream`, its spans added to `spans`; for nesting
 /// deeper than the bridge takes, the span of the first group past the bound.
-fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>, Span> {
-    let mut encoder = Encoder { out: Writer::default(), spans };
+fn encode(stream: TokenStream, spans: &mut Spans, body: Body, deep: Deep) -> Result<Vec<u8>, Span> {
+    let mut encoder = Encoder { out: Writer::default(), spans, deep };
     match body {
         Body::Full => encoder.trees(stream.into_iter())?,
         Body::Summary => {
@@ -271,6 +340,7 @@ fn encode(stream: TokenStream, spans: &mut Spans, body: Body) -> Result<Vec<u8>,
 struct Encoder<'a> {
     out: Writer,
     spans: &'a mut Spans,
+    deep: Deep,
 }
 
 /// What Encoder::body learns from the trees after the inner attributes.
@@ -311,6 +381,19 @@ impl Scan {
     }
 }
 
+/// Whether an input identifier goes back as the compiler made it rather
+/// than made anew: `$crate`, whose hygiene its text does not carry; one that
+/// rustc's lexer recovered from an error (`r#crate`, `r#_`, the `1a` of the
+/// lifetime `'1a`), which proc_macro refuses to make; and one with
+/// characters beyond ASCII, which it would have the compiler check again
+/// (refusing `a🦀b`, which the lexer also recovers).
+fn kept_as_sent(raw: bool, text: &str) -> bool {
+    !text.is_ascii()
+        || matches!(text.as_bytes().first(), Some(b'0'..=b'9'))
+        || (!raw && text == wire::DOLLAR_CRATE)
+        || (raw && matches!(text, "_" | "crate" | "self" | "super" | "Self"))
+}
+
 fn is_punct(tree: &TokenTree, ch: char) -> bool {
     matches!(tree, TokenTree::Punct(punct) if punct.as_char() == ch)
 }
@@ -341,7 +424,12 @@ impl Encoder<'_> {
                     self.out.event(&Event::Close);
                 }
                 Some(TokenTree::Group(group)) => {
-                    let inner = self.open(group, level + open.len())?;
+                    let inner_level = level + open.len();
+                    if inner_level > wire::MAX_DEPTH && self.deep == Deep::Foreign {
+                        self.foreign_group(group);
+                        continue;
+                    }
+                    let inner = self.open(group, inner_level)?;
                     open.push(inner);
                 }
                 Some(leaf) => self.leaf(leaf),
@@ -362,6 +450,15 @@ impl Encoder<'_> {
         let trees = group.stream().into_iter();
         self.spans.keep(span, Kept::Group(group));
         Ok(trees)
+    }
+
+    /// A group sent without its trees, which the core may hand back.
+    fn foreign_group(&mut self, group: Group) {
+        let span = self.spans.add(group.span());
+        let open = self.spans.add(group.span_open());
+        let close = self.spans.add(group.span_close());
+        self.foreign(group.delimiter(), span, open, close);
+        self.spans.keep(span, Kept::Group(group));
     }
 
     /// A group sent without its trees, `open` and `close` as given.
@@ -436,17 +533,24 @@ impl Encoder<'_> {
         self.body_with_foreign_children(body)
     }
 
-    /// A function body whose parenthesised and braced children cross as
-    /// references and every other tree in full.
+    /// A function body whose leading inner attributes cross in full, and of
+    /// the rest every delimited child as a reference (so that no depth
+    /// bound applies to them) and every other tree in full.
     fn body_with_foreign_children(&mut self, body: Group) -> Result<(), Span> {
-        for tree in self.open(body, 1)? {
+        let trees: Vec<TokenTree> = self.open(body, 1)?.collect();
+        let mut i = 0;
+        while i + 1 < trees.len()
+            && is_punct(&trees[i], '#')
+            && is_punct(&trees[i + 1], '!')
+            && !matches!(trees.get(i + 2), Some(TokenTree::Group(group)) if group.delimiter() == Delimiter::None)
+        {
+            i += 3;
+        }
+        let attributes = i.min(trees.len());
+        for (at, tree) in trees.into_iter().enumerate() {
             match tree {
-                TokenTree::Group(group) if matches!(group.delimiter(), Delimiter::Parenthesis | Delimiter::Brace) => {
-                    let span = self.spans.add(group.span());
-                    let open = self.spans.add(group.span_open());
-                    let close = self.spans.add(group.span_close());
-                    self.foreign(group.delimiter(), span, open, close);
-                    self.spans.keep(span, Kept::Group(group));
+                TokenTree::Group(group) if at >= attributes && group.delimiter() != Delimiter::None => {
+                    self.foreign_group(group)
                 }
                 tree => self.tree(tree, 2)?,
             }
@@ -465,8 +569,8 @@ impl Encoder<'_> {
                 };
                 let span = self.spans.add(ident.span());
                 self.out.event(&Event::Ident { raw, text, span });
-                if !raw && text == wire::DOLLAR_CRATE {
-                    self.spans.keep_crate_ident(span, ident);
+                if kept_as_sent(raw, text) {
+                    self.spans.keep_ident(span, ident, raw, text);
                 }
             }
             TokenTree::Punct(punct) => {
@@ -478,6 +582,7 @@ impl Encoder<'_> {
                 let text = literal.to_string();
                 let span = self.spans.add(literal.span());
                 self.out.event(&Event::Literal { text: &text, span });
+                self.spans.keep_literal(span, literal, &text);
             }
             TokenTree::Group(group) => unreachable!("a group {:?} as a leaf", group.delimiter()),
         }
@@ -504,15 +609,14 @@ fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
                 group.set_span(span);
                 group.into()
             }
-            Event::Ident { raw, text, span } => {
-                if raw {
-                    Ident::new_raw(text, spans.get(span)?).into()
-                } else if text == wire::DOLLAR_CRATE {
-                    spans.crate_ident(span)?.into()
-                } else {
-                    Ident::new(text, spans.get(span)?).into()
+            Event::Ident { raw, text, span } => match spans.ident(span, raw, text) {
+                Some(ident) => ident.into(),
+                None if !raw && text == wire::DOLLAR_CRATE => {
+                    return Err(format!("malformed token stream: no input `$crate` has span handle {}", span))
                 }
-            }
+                None if raw => Ident::new_raw(text, spans.get(span)?).into(),
+                None => Ident::new(text, spans.get(span)?).into(),
+            },
             Event::Punct { ch, joint, span } => {
                 let mut punct = Punct::new(ch, if joint { Spacing::Joint } else { Spacing::Alone });
                 punct.set_span(spans.get(span)?);
@@ -531,12 +635,15 @@ fn decode(bytes: &[u8], spans: &Spans) -> Result<TokenStream, String> {
             },
             // The reader never gives it: the tag is the compiler's side's own.
             Event::Foreign { .. } => return Err("malformed token stream: a foreign group from the core".to_string()),
-            Event::Literal { text, span } => {
-                let mut literal: Literal =
-                    text.parse().map_err(|_| format!("malformed token stream: invalid literal `{}`", text))?;
-                literal.set_span(spans.get(span)?);
-                literal.into()
-            }
+            Event::Literal { text, span } => match spans.literal(span, text) {
+                Some(literal) => literal.into(),
+                None => {
+                    let mut literal: Literal =
+                        text.parse().map_err(|_| format!("malformed token stream: invalid literal `{}`", text))?;
+                    literal.set_span(spans.get(span)?);
+                    literal.into()
+                }
+            },
         };
         match open.last_mut() {
             Some((_, _, trees)) => trees.trees.push(tree),

@@ -89,7 +89,7 @@ pub fn expand(name: &str, args: &[u8], input: &[u8]) -> Result<Vec<u8>, String> 
 }
 
 /// Runs one of the core's bridge test entries ("echo", "echo_attribute",
-/// "throw").
+/// "panic").
 #[cfg(feature = "bridge-test")]
 pub fn bridge_test_expand(name: &str, args: &[u8], input: &[u8]) -> Result<Vec<u8>, String> {
     let mut out = RilloBuffer { data: std::ptr::null_mut(), len: 0 };

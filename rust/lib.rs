@@ -154,10 +154,11 @@ pub fn bridge_round_trip_attribute(args: TokenStream, item: TokenStream) -> Toke
     round_trip::round_trip_attribute(args, item)
 }
 
-/// Test-only: makes the core throw what the input names (`panic "message"`,
-/// `bad_alloc`, `runtime_error`, `other`), which fails this invocation.
+/// Test-only: makes the core panic with the message that follows `panic`
+/// (`bridge_panic!(panic "message")`), which fails this invocation; any other
+/// input expands to nothing.
 #[cfg(feature = "bridge-test")]
 #[proc_macro]
-pub fn bridge_throw(input: TokenStream) -> TokenStream {
-    bridge::call_function_like(input, |input| ffi::bridge_test_expand("throw", &[], input))
+pub fn bridge_panic(input: TokenStream) -> TokenStream {
+    bridge::call_function_like(input, |input| ffi::bridge_test_expand("panic", &[], input))
 }

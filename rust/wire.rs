@@ -298,14 +298,16 @@ fn malformed(what: &str, offset: usize) -> String {
     format!("malformed token stream: {} at byte {}", what, offset)
 }
 
-/// The ASCII part of identifier syntax, as the core checks it; characters
-/// beyond ASCII are left to proc_macro::Ident, which knows Unicode's rules.
+/// Identifier characters in ASCII, as the core checks them. Which
+/// identifiers are valid is the compiler's to judge: those its lexer
+/// recovers from an error (`r#crate`, the `1a` of the lifetime `'1a`) cross
+/// as it made them, and characters beyond ASCII are left to it too.
 /// A plain loop: at opt-level 0 an iterator adapter costs a call a byte.
 fn is_ident_text(text: &[u8], raw: bool) -> bool {
     if text == DOLLAR_CRATE.as_bytes() {
         return !raw;
     }
-    if text.is_empty() || text[0].is_ascii_digit() {
+    if text.is_empty() {
         return false;
     }
     let mut i = 0;
@@ -316,7 +318,7 @@ fn is_ident_text(text: &[u8], raw: bool) -> bool {
         }
         i += 1;
     }
-    !(raw && matches!(text, b"_" | b"crate" | b"self" | b"super" | b"Self"))
+    true
 }
 
 #[cfg(test)]
@@ -412,6 +414,24 @@ mod tests {
         assert_eq!(read_all(&write_all(&events)).unwrap(), events);
     }
 
+    // What rustc's lexer hands a macro after reporting an error crosses as
+    // the compiler made it (tests/unit/bridge_codec_test.cpp, the same for
+    // the core's decoder).
+    #[test]
+    fn compiler_recovered_identifiers_are_read() {
+        let events = vec![
+            Event::Ident { raw: true, text: "crate", span: 1 },
+            Event::Ident { raw: true, text: "self", span: 2 },
+            Event::Ident { raw: true, text: "super", span: 3 },
+            Event::Ident { raw: true, text: "Self", span: 4 },
+            Event::Ident { raw: true, text: "_", span: 5 },
+            Event::Punct { ch: '\'', joint: true, span: 6 },
+            Event::Ident { raw: false, text: "1a", span: 7 },
+            Event::Ident { raw: false, text: "a\u{1f980}b", span: 8 },
+        ];
+        assert_eq!(read_all(&write_all(&events)).unwrap(), events);
+    }
+
     // The bytes that tests/unit/bridge_foreign_test.cpp decodes as a foreign
     // group inside a function body.
     #[test]
@@ -436,8 +456,8 @@ mod tests {
             ("huge length", &[0x06, 0, 0xff, 0xff, 0xff, 0xff, 0x0f], "truncated literal"),
             ("letter as punct", &[0x04, b'a', 0], "invalid punctuation character"),
             ("non-ascii punct", &[0x04, 0xc3, 0], "invalid punctuation character"),
-            ("digit first", &[0x02, 0, 2, b'1', b'a'], "invalid identifier"),
-            ("raw crate", &[0x03, 0, 5, b'c', b'r', b'a', b't', b'e'], "invalid identifier"),
+            ("space inside", &[0x02, 0, 3, b'a', b' ', b'b'], "invalid identifier"),
+            ("empty identifier", &[0x02, 0, 0], "invalid identifier"),
             ("raw $crate", &[0x03, 0, 6, b'$', b'c', b'r', b'a', b't', b'e'], "invalid identifier"),
             ("other $word", &[0x02, 0, 5, b'$', b'c', b'r', b'a', b't'], "invalid identifier"),
             ("lone $", &[0x02, 0, 1, b'$'], "invalid identifier"),

@@ -1,28 +1,21 @@
 #include "allocations.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <new>
+#include <cstddef>
+
+// The C allocator's entry points, replaced in this program by ones that count
+// and hand over to the C library's own (glibc exports them as __libc_*).
+// The core allocates through malloc and realloc only; operator new ends in
+// malloc too.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_realloc(void* data, std::size_t size);
+}
 
 namespace rillo::bench {
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
-
-void* allocate(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-
-void* allocate_aligned(std::size_t size, std::align_val_t align) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  const auto alignment = static_cast<std::size_t>(align);
-  // aligned_alloc wants a multiple of the alignment.
-  const std::size_t rounded = (size + alignment - 1) / alignment * alignment;
-  if (void* p = std::aligned_alloc(alignment, rounded == 0 ? alignment : rounded)) return p;
-  throw std::bad_alloc();
-}
 
 }  // namespace
 
@@ -30,29 +23,12 @@ std::uint64_t allocation_count() { return allocations.load(std::memory_order_rel
 
 }  // namespace rillo::bench
 
-void* operator new(std::size_t size) { return rillo::bench::allocate(size); }
-void* operator new[](std::size_t size) { return rillo::bench::allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) { return rillo::bench::allocate_aligned(size, align); }
-void* operator new[](std::size_t size, std::align_val_t align) { return rillo::bench::allocate_aligned(size, align); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return rillo::bench::allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
+extern "C" void* malloc(std::size_t size) {
+  rillo::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_malloc(size);
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return rillo::bench::allocate(size);
-  } catch (...) {
-    return nullptr;
-  }
+
+extern "C" void* realloc(void* data, std::size_t size) {
+  rillo::bench::allocations.fetch_add(1, std::memory_order_relaxed);
+  return __libc_realloc(data, size);
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }

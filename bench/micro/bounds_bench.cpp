@@ -34,10 +34,12 @@ TokenStream lex_or_die(const std::string& text) {
 
 void run_all(const TokenStream& args, const TokenStream& item) {
   for (const MacroDecl& decl : macro_table()) {
-    try {
-      TokenStream out = decl.kind == MacroKind::AttributeMacro ? decl.attribute(args, item) : decl.function_like(item);
+    if (decl.kind == MacroKind::AttributeMacro) {
+      TokenStream out = decl.attribute(args, item);
       benchmark::DoNotOptimize(out);
-    } catch (const MacroPanic&) {
+    } else {
+      Expansion out = decl.function_like(item);  // a panic is an answer too
+      benchmark::DoNotOptimize(out);
     }
   }
 }

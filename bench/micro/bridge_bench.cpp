@@ -22,7 +22,7 @@ void set_per_token(benchmark::State& state, std::size_t tokens) {
 }
 
 void run_encode(benchmark::State& state, const TokenStream& stream) {
-  std::string bytes;
+  String bytes;
   const std::uint64_t before = allocation_count();
   for (auto _ : state) {
     bytes.clear();
@@ -34,7 +34,7 @@ void run_encode(benchmark::State& state, const TokenStream& stream) {
 }
 
 void run_decode(benchmark::State& state, const TokenStream& stream) {
-  std::string bytes;
+  String bytes;
   bridge::encode(stream, bytes);
   const std::uint64_t before = allocation_count();
   for (auto _ : state) {
@@ -49,12 +49,12 @@ void run_decode(benchmark::State& state, const TokenStream& stream) {
   set_per_token(state, count_tokens(stream));
 }
 
-void put_u32(std::string& out, std::uint32_t value) {
+void put_u32(String& out, std::uint32_t value) {
   for (; value >= 0x80; value >>= 7) out += static_cast<char>((value & 0x7f) | 0x80);
   out += static_cast<char>(value);
 }
 
-void put_group_header(std::string& out, std::uint8_t tag, const Group& group, Span open, Span close) {
+void put_group_header(String& out, std::uint8_t tag, const Group& group, Span open, Span close) {
   out += static_cast<char>(tag);
   out += static_cast<char>(group.delimiter());
   put_u32(out, group.span().handle());
@@ -70,7 +70,7 @@ void put_group_header(std::string& out, std::uint8_t tag, const Group& group, Sp
 std::string foreign_form(const TokenStream& item) {
   TokenStream head;
   for (std::size_t i = 0; i + 1 < item.size(); ++i) head.push_back(item[i]);
-  std::string bytes;
+  String bytes;
   bridge::encode(head, bytes);
   const Group& body = *item.back().group();
   put_group_header(bytes, bridge::wire::GROUP, body, body.span_open(), body.span_close());
@@ -92,7 +92,7 @@ void run_expand(benchmark::State& state, std::string_view name, const TokenStrea
     state.SkipWithError(("`" + std::string(name) + "` is not in the macro table yet").c_str());
     return;
   }
-  std::string bytes;
+  String bytes;
   if (foreign) {
     bytes = foreign_form(item);
   } else {

@@ -65,10 +65,13 @@ void run_macro(benchmark::State& state, std::string_view name, const std::string
     state.ResumeTiming();
     const std::uint64_t before = allocation_count();
     for (std::size_t i = 0; i < batch; ++i) {
-      TokenStream out = decl->kind == MacroKind::AttributeMacro
-                            ? decl->attribute(std::move(args[i]), std::move(items[i]))
-                            : decl->function_like(std::move(items[i]));
-      benchmark::DoNotOptimize(out);
+      if (decl->kind == MacroKind::AttributeMacro) {
+        TokenStream out = decl->attribute(std::move(args[i]), std::move(items[i]));
+        benchmark::DoNotOptimize(out);
+      } else {
+        Expansion out = decl->function_like(std::move(items[i]));
+        benchmark::DoNotOptimize(out);
+      }
     }
     allocations += allocation_count() - before;
   }

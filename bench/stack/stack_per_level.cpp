@@ -57,10 +57,12 @@ void* run(void* arg) {
   const Job& job = *static_cast<const Job*>(arg);
   for (const MacroDecl& decl : macro_table()) {
     if ((decl.kind == MacroKind::AttributeMacro) == job.pattern) continue;
-    try {
-      TokenStream out = decl.kind == MacroKind::AttributeMacro ? decl.attribute({}, job.input) : decl.function_like(job.input);
+    if (decl.kind == MacroKind::AttributeMacro) {
+      TokenStream out = decl.attribute({}, job.input);
       (void)out;
-    } catch (const MacroPanic&) {
+    } else {
+      Expansion out = decl.function_like(job.input);
+      (void)out;
     }
   }
   return nullptr;

@@ -3,7 +3,9 @@
 // and twice more as the compiler's side sends an entry macro's item: the
 // groups directly inside the last top-level brace group as FOREIGN, and
 // the body's trees after its inner attributes as one FOREIGN with the
-// invisible delimiter (the rest of the body, see bridge/wire.h).
+// invisible delimiter (the rest of the body, see bridge/wire.h); and once
+// more with the identifiers rustc recovers from its lexer's errors (see
+// recovered()).
 // Usage: wire_seeds IN_DIR OUT_DIR
 #include <cstdio>
 #include <filesystem>
@@ -47,7 +49,7 @@ std::size_t body_index(const rillo::TokenStream& tokens) {
 std::string with_foreign_body(const rillo::TokenStream& tokens) {
   const std::size_t body = body_index(tokens);
   if (body == tokens.size()) return {};
-  std::string out;
+  String out;
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     if (i != body) {
       rillo::bridge::encode(rillo::TokenStream{tokens[i]}, out);
@@ -90,7 +92,7 @@ std::string with_rest_of_body(const rillo::TokenStream& tokens) {
     if (punct->spacing == rillo::Spacing::Joint) return {};
     if (k + 1 < trees.size()) last = k + 1;
   }
-  std::string out;
+  String out;
   for (std::size_t i = 0; i < body; ++i) rillo::bridge::encode(rillo::TokenStream{tokens[i]}, out);
   put_group_header(out, rillo::bridge::wire::GROUP, group);
   for (std::size_t i = 0; i < first; ++i) rillo::bridge::encode(rillo::TokenStream{trees[i]}, out);
@@ -101,6 +103,35 @@ std::string with_rest_of_body(const rillo::TokenStream& tokens) {
   put_u32(out, trees.back().span().handle());
   out += static_cast<char>(rillo::bridge::wire::END);
   for (std::size_t i = body + 1; i < tokens.size(); ++i) rillo::bridge::encode(rillo::TokenStream{tokens[i]}, out);
+  return out;
+}
+
+// `tokens` as rustc would hand them had its lexer recovered from errors
+// there: `_`, `crate`, `self`, `super` and `Self` raw, and a digit before
+// every lifetime's name; `changed` says whether anything did.
+rillo::TokenStream recovered(const rillo::TokenStream& tokens, bool& changed) {
+  rillo::TokenStream out;
+  bool lifetime = false;
+  for (const rillo::TokenTree& tree : tokens) {
+    if (const rillo::Group* group = tree.group()) {
+      out.push_back(rillo::Group(group->delimiter(), recovered(group->stream(), changed), group->span(),
+                                 group->span_open(), group->span_close()));
+    } else if (const rillo::Ident* ident = tree.ident()) {
+      rillo::Ident copy = *ident;
+      if (lifetime) {
+        copy.text = "1" + copy.text;
+      } else if (copy.text == "_" || copy.text == "crate" || copy.text == "self" || copy.text == "super" ||
+                 copy.text == "Self") {
+        copy.raw = true;
+      }
+      changed = changed || !(copy == *ident);
+      out.push_back(std::move(copy));
+    } else {
+      out.push_back(tree);
+    }
+    const rillo::Punct* punct = tree.punct();
+    lifetime = punct != nullptr && punct->ch == '\'' && punct->spacing == rillo::Spacing::Joint;
+  }
   return out;
 }
 
@@ -121,7 +152,7 @@ int main(int argc, char** argv) {
     rillo::SourceMap map;
     rillo::Result<rillo::TokenStream> tokens = rillo::lex(text.str(), map);
     if (!tokens) continue;
-    std::string bytes;
+    String bytes;
     rillo::bridge::encode(*tokens, bytes);
     std::ofstream(fs::path(argv[2]) / entry.path().filename(), std::ios::binary) << bytes;
     ++written;
@@ -129,6 +160,15 @@ int main(int argc, char** argv) {
       fs::path name = entry.path().filename();
       name += ".foreign";
       std::ofstream(fs::path(argv[2]) / name, std::ios::binary) << foreign;
+      ++written;
+    }
+    bool changed = false;
+    if (rillo::TokenStream odd = recovered(*tokens, changed); changed) {
+      String odd_bytes;
+      rillo::bridge::encode(odd, odd_bytes);
+      fs::path name = entry.path().filename();
+      name += ".recovered";
+      std::ofstream(fs::path(argv[2]) / name, std::ios::binary) << odd_bytes;
       ++written;
     }
     if (std::string rest = with_rest_of_body(*tokens); !rest.empty()) {

@@ -78,6 +78,20 @@ inline size_t length(const char* text) { return ::strlen(text); }
 
 namespace rillo::platform {
 
+// The index of the lowest set bit of a nonzero `bits`.
+inline unsigned lowest_bit(uint32_t bits) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<unsigned>(__builtin_ctz(bits));
+#else
+  unsigned index = 0;
+  while ((bits & 1) == 0) {
+    bits >>= 1;
+    ++index;
+  }
+  return index;
+#endif
+}
+
 // Memory that must be had: running out of it ends the process, as Rust's
 // own allocator does; nothing else in the core may.
 inline void* allocate_or_trap(size_t size) {

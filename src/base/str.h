@@ -93,6 +93,15 @@ class Str {
     }
     return npos;
   }
+  // The last start of `needle` at or before `pos`.
+  constexpr size_t rfind(Str needle, size_t pos = npos) const {
+    if (needle.size_ > size_) return npos;
+    size_t i = size_ - needle.size_ < pos ? size_ - needle.size_ : pos;
+    for (;; --i) {
+      if (same(Str(data_ + i, needle.size_), needle)) return i;
+      if (i == 0) return npos;
+    }
+  }
   constexpr size_t rfind(char ch) const {
     for (size_t i = size_; i > 0; --i) {
       if (data_[i - 1] == ch) return i - 1;
@@ -147,5 +156,14 @@ constexpr int compare(Str a, Str b) {
   return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 constexpr bool operator<(Str a, Str b) { return compare(a, b) < 0; }
+
+// Writes the text to a standard output stream (or anything with `write`),
+// for the tests and tools, which use the standard library.
+template <class Stream>
+  requires requires(Stream& stream, const char* data, long size) { stream.write(data, size); }
+Stream& operator<<(Stream& stream, Str text) {
+  stream.write(text.data(), static_cast<long>(text.size()));
+  return stream;
+}
 
 }  // namespace rillo

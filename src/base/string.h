@@ -6,17 +6,19 @@
 
 namespace rillo {
 
-// An owned, growable text, always followed by a NUL byte. An empty string
-// allocates nothing.
+// An owned, growable text, always followed by a NUL byte. Up to LOCAL
+// characters live in the object itself (most identifiers and literals), so
+// that it allocates nothing; a move then copies them.
 class String {
  public:
   static constexpr size_t npos = Str::npos;
+  static constexpr size_t LOCAL = 15;
 
-  String() = default;
-  String(Str text) { append(text); }
+  String() { local_[0] = 0; }
+  String(Str text) : String() { append(text); }
   String(const char* text) : String(Str(text)) {}
   String(const char* data, size_t size) : String(Str(data, size)) {}
-  String(size_t count, char ch) { append(count, ch); }
+  String(size_t count, char ch) : String() { append(count, ch); }
   // From the standard strings, in tests and tools.
   template <class S>
     requires requires(const S& s) {
@@ -26,10 +28,7 @@ class String {
     }
   String(const S& s) : String(Str(s.data(), s.size())) {}
   String(const String& other) : String(Str(other)) {}
-  String(String&& other) noexcept : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
-    other.data_ = empty_text();
-    other.size_ = other.capacity_ = 0;
-  }
+  String(String&& other) noexcept : String() { take(other); }
   String& operator=(const String& other) {
     if (this != &other) {
       size_ = 0;
@@ -40,11 +39,9 @@ class String {
   String& operator=(String&& other) noexcept {
     if (this != &other) {
       release();
-      data_ = other.data_;
-      size_ = other.size_;
-      capacity_ = other.capacity_;
-      other.data_ = empty_text();
-      other.size_ = other.capacity_ = 0;
+      data_ = local_;
+      size_ = 0;
+      take(other);
     }
     return *this;
   }
@@ -61,7 +58,7 @@ class String {
   const char* c_str() const { return data_; }
   size_t size() const { return size_; }
   size_t length() const { return size_; }
-  size_t capacity() const { return capacity_; }
+  size_t capacity() const { return is_local() ? LOCAL : capacity_; }
   bool empty() const { return size_ == 0; }
   const char* begin() const { return data_; }
   const char* end() const { return data_ + size_; }
@@ -81,14 +78,14 @@ class String {
   char& back() { return (*this)[size_ - 1]; }
 
   void reserve(size_t capacity) {
-    if (capacity > capacity_) grow_to(capacity);
+    if (capacity > this->capacity()) grow_to(capacity);
   }
   void clear() {
     size_ = 0;
-    if (capacity_ != 0) data_[0] = 0;
+    data_[0] = 0;
   }
   void push_back(char ch) {
-    if (size_ == capacity_) grow_to(capacity_ < 8 ? 16 : capacity_ * 2);
+    if (size_ == capacity()) grow_to(capacity() * 2);
     data_[size_++] = ch;
     data_[size_] = 0;
   }
@@ -98,7 +95,7 @@ class String {
   }
   String& append(Str text) {
     if (text.empty()) return *this;
-    if (capacity_ != 0 && text.data() >= data_ && text.data() < data_ + capacity_) return append(String(text));
+    if (overlaps(text)) return append(String(text));
     make_room(text.size());
     platform::move_bytes(data_ + size_, text.data(), text.size());
     size_ += text.size();
@@ -121,15 +118,14 @@ class String {
   void resize(size_t size, char ch = 0) {
     if (size > size_) {
       append(size - size_, ch);
-    } else if (size < size_) {
-      size_ = size;
-      data_[size_] = 0;
+    } else {
+      truncate(size);
     }
   }
   String& insert(size_t pos, Str text) {
     RILLO_CHECK(pos <= size_);
     String rest(Str(data_ + pos, size_ - pos));
-    resize(pos);
+    truncate(pos);
     append(text);
     append(rest);
     return *this;
@@ -138,10 +134,10 @@ class String {
     RILLO_CHECK(pos <= size_);
     size_t rest = size_ - pos;
     if (count >= rest) {
-      resize(pos);
+      truncate(pos);
     } else {
       platform::move_bytes(data_ + pos, data_ + pos + count, rest - count);
-      resize(size_ - count);
+      truncate(size_ - count);
     }
     return *this;
   }
@@ -150,6 +146,7 @@ class String {
   size_t find(char ch, size_t pos = 0) const { return view().find(ch, pos); }
   size_t find(Str needle, size_t pos = 0) const { return view().find(needle, pos); }
   size_t rfind(char ch) const { return view().rfind(ch); }
+  size_t rfind(Str needle, size_t pos = npos) const { return view().rfind(needle, pos); }
   size_t find_first_not_of(Str set, size_t pos = 0) const { return view().find_first_not_of(set, pos); }
   bool starts_with(Str prefix) const { return view().starts_with(prefix); }
   bool starts_with(char ch) const { return view().starts_with(ch); }
@@ -159,31 +156,61 @@ class String {
   Str view() const { return Str(data_, size_); }
 
  private:
-  static char* empty_text() { return const_cast<char*>(""); }
+  // Keeps the first `size` characters, at most all of them.
+  void truncate(size_t size) {
+    if (size < size_) {
+      size_ = size;
+      data_[size_] = 0;
+    }
+  }
+  bool is_local() const { return data_ == local_; }
+  // True when `text` lies in this string's own characters, which growing
+  // would move. Compared as addresses: `text` may point anywhere.
+  bool overlaps(Str text) const {
+    auto at = reinterpret_cast<size_t>(text.data());
+    auto from = reinterpret_cast<size_t>(data_);
+    return at >= from && at <= from + size_;
+  }
+  // Takes `other`'s text, leaving it empty; this one is empty and local.
+  void take(String& other) {
+    if (other.is_local()) {
+      platform::copy(local_, other.local_, LOCAL + 1);
+    } else {
+      data_ = other.data_;
+      capacity_ = other.capacity_;
+      other.data_ = other.local_;
+    }
+    size_ = other.size_;
+    other.size_ = 0;
+    other.local_[0] = 0;
+  }
   void make_room(size_t more) {
-    if (size_ + more > capacity_) {
-      size_t doubled = capacity_ * 2;
+    if (size_ + more > capacity()) {
+      size_t doubled = capacity() * 2;
       grow_to(size_ + more > doubled ? size_ + more : doubled);
     }
   }
-  // `capacity` characters and the NUL after them; the text kept.
+  // Room for `capacity` characters and the NUL after them; the text kept.
   void grow_to(size_t capacity) {
-    char* data = static_cast<char*>(capacity_ == 0 ? platform::allocate_or_trap(capacity + 1)
-                                                   : platform::reallocate_or_trap(data_, capacity + 1));
-    if (capacity_ == 0) {
-      if (size_ != 0) platform::copy(data, data_, size_);
-      data[size_] = 0;
+    if (is_local()) {
+      char* data = static_cast<char*>(platform::allocate_or_trap(capacity + 1));
+      platform::copy(data, local_, size_ + 1);
+      data_ = data;
+    } else {
+      data_ = static_cast<char*>(platform::reallocate_or_trap(data_, capacity + 1));
     }
-    data_ = data;
     capacity_ = capacity;
   }
   void release() {
-    if (capacity_ != 0) platform::release(data_);
+    if (!is_local()) platform::release(data_);
   }
 
-  char* data_ = empty_text();
+  char* data_ = local_;
   size_t size_ = 0;
-  size_t capacity_ = 0;
+  union {
+    size_t capacity_;  // when not local
+    char local_[LOCAL + 1];
+  };
 };
 
 inline String operator+(Str a, Str b) {

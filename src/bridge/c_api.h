@@ -46,8 +46,8 @@ RilloStatus rillo_expand(const rillo::uint8_t* name, rillo::size_t name_len, con
 // `bridge-test` feature (bridge/testing/); called like rillo_expand:
 // "echo" (function-like: the input decoded and encoded again),
 // "echo_attribute" (the arguments followed by the item, both decoded and
-// encoded again) and "throw" (function-like: throws what the input names:
-// `panic "message"`, `bad_alloc`, `runtime_error`, `other`).
+// encoded again) and "panic" (function-like: panics with the message of the
+// string literal after `panic`, and else expands to nothing).
 RilloStatus rillo_bridge_test_expand(const rillo::uint8_t* name, rillo::size_t name_len, const rillo::uint8_t* args,
                                      rillo::size_t args_len, const rillo::uint8_t* input, rillo::size_t input_len,
                                      RilloBuffer* out) noexcept;

@@ -38,7 +38,7 @@ Result<String> run(const MacroDecl& entry, Str args, Str input, Reuse reuse, Opt
   RILLO_TRY_ASSIGN(TokenStream item, decode(input, entry.foreign_body ? Foreign::InBody : Foreign::Refused));
   TokenStream result;
   if (entry.kind == MacroKind::AttributeMacro) {
-    RILLO_TRY_ASSIGN(TokenStream arguments, decode(args));
+    RILLO_TRY_ASSIGN(TokenStream arguments, decode(args, Foreign::PastTheBound));
     result = entry.attribute(rillo::move(arguments), rillo::move(item));
   } else {
     Expansion expansion = entry.function_like(rillo::move(item));

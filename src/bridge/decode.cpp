@@ -13,20 +13,20 @@
 namespace rillo::bridge {
 namespace {
 
-// The ASCII part of identifier syntax; characters beyond ASCII are left to
-// the compiler, which made the identifier in the first place.
+// Identifier characters in ASCII. Which identifiers are valid is the
+// compiler's to judge, which made them: the ones its lexer recovers from an
+// error (`r#crate`, `1a` of the lifetime `'1a`) cross as it made them, and
+// characters beyond ASCII are left to it too.
 bool is_ident_text(Str text, bool raw) {
   if (text == wire::DOLLAR_CRATE) return !raw;
   if (text.empty()) return false;
-  auto first = static_cast<unsigned char>(text[0]);
-  if (first >= '0' && first <= '9') return false;
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
     bool ok = byte >= 0x80 || (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
               (byte >= '0' && byte <= '9') || byte == '_';
     if (!ok) return false;
   }
-  return !raw || !(keyword_roles(text) & keyword::NOT_RAW);
+  return true;
 }
 
 MacroError malformed(Str what, size_t offset) {
@@ -113,15 +113,18 @@ Result<TokenStream> decode(Str bytes, Foreign foreign) {
         break;
       }
       case wire::FOREIGN: {
-        if (foreign != Foreign::InBody) return malformed("unknown tag", start);
+        if (foreign == Foreign::Refused) return malformed("unknown tag", start);
         Option<uint8_t> delimiter = in.byte();
         if (!delimiter) return malformed("truncated group", start);
         if (*delimiter > static_cast<uint8_t>(Delimiter::None)) return malformed("unknown delimiter", start);
         Option<uint32_t> span = in.u32(), open_span = in.u32(), close_span = in.u32();
         if (!span || !open_span || !close_span) return malformed("bad span of a group", start);
         const auto kind = static_cast<Delimiter>(*delimiter);
-        if (kind == Delimiter::Bracket) {
-          return malformed("foreign group that is delimited by brackets", start);
+        if (foreign == Foreign::PastTheBound) {
+          if (open.size() != wire::MAX_DEPTH) return malformed("foreign group within the nesting bound", start);
+          trees.push_back(Group::foreign(kind, Span::from_handle(*span), Span::from_handle(*open_span),
+                                         Span::from_handle(*close_span)));
+          break;
         }
         if (open.size() != 1 || open.front().spans.delimiter != Delimiter::Brace) {
           return malformed("foreign group outside a function body", start);

@@ -21,19 +21,24 @@
 // Span handles and lengths are unsigned LEB128 in their shortest form (so
 // that a stream has exactly one encoding), at most five bytes, below 2^32; a delimiter is one byte numbered as `Delimiter`; a
 // punctuation character is one byte of PUNCT_CHARS (tokens/vocabulary.h). The text of an identifier leaves
-// out the `r#` of a raw identifier, and is identifier syntax or, not raw,
-// `$crate` (DOLLAR_CRATE); a literal's text is its source text.
+// out the `r#` of a raw identifier, and is what the compiler made: ASCII
+// letters, digits and `_` in any order and characters beyond ASCII, those
+// its lexer recovered from an error included (`r#crate`, `r#_`, the `1a` of
+// the lifetime `'1a`), or, not raw, `$crate` (DOLLAR_CRATE); a literal's
+// text is its source text.
 // ORIGINAL stands for the group of the call's input whose whole span is
 // `span`, unchanged: the compiler's side hands that group back as it
 // received it, instead of rebuilding it tree by tree. The compiler's side
 // may answer it only for a group it sent (in full or as FOREIGN).
 //
 // FOREIGN is a group sent without its contents: the core gets a foreign
-// Group (see Group::foreign) and sends it back as ORIGINAL. Only the item of
-// an entry macro (MacroDecl::foreign_body) may hold one, and only as a
-// direct child of the item's body, the last brace group at its top level,
-// delimited by parentheses or braces: the core reads the whole signature,
-// the body's top-level trees and its bracket groups (attributes) in full.
+// Group (see Group::foreign) and sends it back as ORIGINAL. The arguments of
+// an attribute hold one in place of each group nested past MAX_DEPTH (inside
+// MAX_DEPTH groups), which the entry macros report as an argument error.
+// Otherwise only the item of an entry macro (MacroDecl::foreign_body) may
+// hold one, and only as a direct child of the item's body, the last brace
+// group at its top level: the core reads the whole signature, the body's
+// top-level trees and its leading inner attributes in full.
 // A FOREIGN with the invisible delimiter (NONE) is the rest of the body:
 // every top-level tree after its leading inner attributes, none of them a
 // `;` with joint spacing, and nothing may follow it. Its `open` and `close`

@@ -12,10 +12,8 @@ namespace rillo {
 // process; no input reaches it, only a fault of the core's own code.
 [[noreturn]] void contract_failure(const char* what);
 
-// The value of a fallible operation, or the one error that ended it.
-//
-// A tagged union rather than std::variant: every unit that uses a Result then
-// instantiates two constructors and a destructor, not the variant's machinery.
+// The value of a fallible operation, or the one error that ended it: a tagged
+// union.
 template <class T>
 class [[nodiscard]] Result {
  public:
@@ -65,6 +63,12 @@ class [[nodiscard]] Result {
   T&& operator*() && { return rillo::move(value()); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
+
+  // Both the same value, or both the same error.
+  friend bool operator==(const Result& a, const Result& b) {
+    if (a.ok_ != b.ok_) return false;
+    return a.ok_ ? a.value_ == b.value_ : a.error_ == b.error_;
+  }
 
   const MacroError& error() const& {
     if (ok_) contract_failure("the error of a successful Result was read");

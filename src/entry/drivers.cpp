@@ -3,12 +3,30 @@
 #include "entry/build_config.h"
 #include "entry/item_fn.h"
 #include "entry/parse_knobs.h"
+#include "tokens/tree_walk.h"
 
 namespace rillo::entry {
 namespace {
 
+// A group of the arguments nested deeper than the macros take reaches them
+// without its contents, as a foreign group: the first one is the error.
+Status check_nesting(const TokenStream& args) {
+  TreeWalk walk(args);
+  while (TreeWalk::Step step = walk.next()) {
+    const Group* group = step.tree != nullptr ? step.tree->group() : nullptr;
+    if (group == nullptr) continue;
+    if (group->is_foreign()) {
+      return MacroError::at(group->span(), "this group is nested deeper than " + to_string(MAX_TOKEN_DEPTH) +
+                                               " groups, more than rillo's macros take");
+    }
+    walk.enter(*group);
+  }
+  return ok_status();
+}
+
 Result<ResolvedConfig> read_arguments(const ItemFn& function, const TokenStream& args, bool for_test,
                                       bool multi_thread_available) {
+  RILLO_TRY(check_nesting(args));
   RILLO_TRY_ASSIGN(Vec<syntax::Meta> list, syntax::parse_meta_list(args));
   return build_config(function, rillo::move(list), for_test, multi_thread_available);
 }

@@ -2,11 +2,33 @@
 
 #include "entry/knobs_tokens.h"
 #include "quote/rust.h"
+#include "tokens/tree_walk.h"
 
 namespace rillo::entry {
 namespace {
 
 constexpr quote::Rust<"rillo"> DEFAULT_ROOT;
+
+// A type that cannot stand in a `let` (an `impl Trait` anywhere in it, or
+// `!`), which the pinned binding then leaves to inference as `_`.
+bool unnameable_in_let(const TokenStream& type) {
+  const TokenStream* only = &type;
+  while (only->size() == 1 && only->front().group() != nullptr &&
+         only->front().group()->delimiter() == Delimiter::None) {
+    only = &only->front().group()->stream();
+  }
+  if (only->size() == 1 && is_punct(only->front(), '!')) return true;
+  TreeWalk walk(type);
+  while (TreeWalk::Step step = walk.next()) {
+    if (step.tree == nullptr) continue;
+    if (const Group* group = step.tree->group()) {
+      walk.enter(*group);
+    } else if (const Ident* ident = step.tree->ident(); ident != nullptr && !ident->raw && ident->text == "impl") {
+      return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -28,6 +50,7 @@ TokenStream parse_knobs(ItemFn&& item, bool for_test, ResolvedConfig config) {
   Option<TokenStream> output;
   if (for_test && item.signature.return_type()) {
     item.signature.return_type()->to_tokens(output.emplace());
+    if (unnameable_in_let(*output)) *output = TokenStream{Ident{"_", false, Span::call_site()}};
   }
   TokenStream prologue = body_prologue(item.take_body(), for_test, root, rillo::move(output));
   TokenStream epilogue = block_on_epilogue(builder_expression(config, root, start), end);

@@ -99,7 +99,7 @@ class Renderer {
   // The trees that the holes of `mask` bring.
   size_t filled(uint32_t mask) const {
     size_t trees = 0;
-    for (; mask != 0; mask &= mask - 1) trees += fills_[static_cast<size_t>(__builtin_ctz(mask))].size();
+    for (; mask != 0; mask &= mask - 1) trees += fills_[platform::lowest_bit(mask)].size();
     return trees;
   }
 

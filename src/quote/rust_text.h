@@ -45,7 +45,8 @@ inline constexpr size_t MAX_DEPTH = 16;
 struct Parsed {
   Array<Op, MAX_OPS> ops{};
   size_t size = 0;
-  size_t holes = 0;  // distinct hole names
+  size_t holes = 0;             // distinct hole names
+  const char* error = nullptr;  // why the text is outside the vocabulary
 };
 
 // The vocabulary's punctuation but `$`, which starts a hole here, and `'`,
@@ -58,22 +59,32 @@ constexpr bool is_ident_start(char c) { return (c >= 'a' && c <= 'z') || (c >= '
 constexpr bool is_ident_continue(char c) { return is_ident_start(c) || (c >= '0' && c <= '9'); }
 constexpr bool is_space(char c) { return c == ' ' || c == '\n' || c == '\t'; }
 
-// Called where a text is outside the vocabulary: not a constant expression,
-// so in the constant evaluation of `compile` it makes the template a compile
-// error that quotes the reason (the argument) and the caller.
+// Not a constant expression: `compile` calls it with the reason a text is
+// outside the vocabulary, which makes the template a compile error there
+// (`parse(text).error` says the reason).
 inline void outside_vocabulary(const char*) {}
 
-// Reads `text`, or calls outside_vocabulary with the reason it cannot.
+constexpr Parsed refused(Parsed& out, const char* why) {
+  out.error = why;
+  return out;
+}
+
+// Reads `text`; on the first thing outside the vocabulary, stops with the
+// reason in `error`.
 constexpr Parsed parse(Str text) {
-  if (text.size() > 0xFFFF) outside_vocabulary("quote::Rust: the text is too long");
   Parsed out;
+  if (text.size() > 0xFFFF) return refused(out, "quote::Rust: the text is too long");
   Array<Str, MAX_HOLES> names{};
   Array<size_t, MAX_DEPTH> open{};  // the ops of the groups still open, the root first
   Array<Delimiter, MAX_DEPTH> delimiters{};
   size_t depth = 1;
 
+  // False when there is no room for `op`.
   auto push = [&](Op op) {
-    if (out.size == MAX_OPS) outside_vocabulary("quote::Rust: too many tokens");
+    if (out.size == MAX_OPS) {
+      out.error = "quote::Rust: too many tokens";
+      return false;
+    }
     Op& parent = out.ops[open[depth - 1]];
     if (op.kind == OpKind::Hole) {
       parent.holes |= uint32_t{1} << op.detail;
@@ -81,6 +92,7 @@ constexpr Parsed parse(Str text) {
       ++parent.trees;
     }
     out.ops[out.size++] = op;
+    return true;
   };
   out.size = 1;  // the root
 
@@ -93,55 +105,55 @@ constexpr Parsed parse(Str text) {
     } else if (is_ident_start(c)) {
       while (i < text.size() && is_ident_continue(text[i])) ++i;
       if (i < text.size() && (text[i] == '"' || text[i] == '#')) {
-        outside_vocabulary("quote::Rust: raw identifiers and prefixed literals are outside the vocabulary");
+        return refused(out, "quote::Rust: raw identifiers and prefixed literals are outside the vocabulary");
       }
-      push(Op{.kind = OpKind::Ident, .begin = at, .length = static_cast<uint16_t>(i - at)});
+      if (!push(Op{.kind = OpKind::Ident, .begin = at, .length = static_cast<uint16_t>(i - at)})) return out;
     } else if (c == '$') {
       size_t start = ++i;
       while (i < text.size() && is_ident_continue(text[i])) ++i;
-      if (i == start) outside_vocabulary("quote::Rust: `$` must be followed by the hole's name");
+      if (i == start) return refused(out, "quote::Rust: `$` must be followed by the hole's name");
       Str name = text.substr(start, i - start);
       size_t index = 0;
       while (index < out.holes && names[index] != name) ++index;
       if (index == out.holes) {
-        if (out.holes == MAX_HOLES) outside_vocabulary("quote::Rust: too many holes");
+        if (out.holes == MAX_HOLES) return refused(out, "quote::Rust: too many holes");
         names[out.holes++] = name;
       }
-      push(Op{.kind = OpKind::Hole, .detail = static_cast<uint8_t>(index)});
+      if (!push(Op{.kind = OpKind::Hole, .detail = static_cast<uint8_t>(index)})) return out;
     } else if (c == '"') {
       ++i;
       while (i < text.size() && text[i] != '"') {
-        if (text[i] == '\\' || text[i] == '\n') outside_vocabulary("quote::Rust: string literals hold no escapes or line breaks");
+        if (text[i] == '\\' || text[i] == '\n') return refused(out, "quote::Rust: string literals hold no escapes or line breaks");
         ++i;
       }
-      if (i == text.size()) outside_vocabulary("quote::Rust: unterminated string literal");
+      if (i == text.size()) return refused(out, "quote::Rust: unterminated string literal");
       ++i;
-      if (i < text.size() && is_ident_continue(text[i])) outside_vocabulary("quote::Rust: literal suffixes are outside the vocabulary");
-      push(Op{.kind = OpKind::Literal, .begin = at, .length = static_cast<uint16_t>(i - at)});
+      if (i < text.size() && is_ident_continue(text[i])) return refused(out, "quote::Rust: literal suffixes are outside the vocabulary");
+      if (!push(Op{.kind = OpKind::Literal, .begin = at, .length = static_cast<uint16_t>(i - at)})) return out;
     } else if (is_punct(c)) {
       if (c == '/' && i + 1 < text.size() && (text[i + 1] == '/' || text[i + 1] == '*')) {
-        outside_vocabulary("quote::Rust: comments are outside the vocabulary");
+        return refused(out, "quote::Rust: comments are outside the vocabulary");
       }
       ++i;
       const bool joint = i < text.size() && is_punct(text[i]);
-      push(Op{.kind = OpKind::Punct,
+      if (!push(Op{.kind = OpKind::Punct,
               .ch = c,
-              .detail = static_cast<uint8_t>(joint ? Spacing::Joint : Spacing::Alone)});
+              .detail = static_cast<uint8_t>(joint ? Spacing::Joint : Spacing::Alone)})) return out;
     } else if (Option<Delimiter> delimiter = delimiter_opened_by(static_cast<unsigned char>(c))) {
       ++i;
-      push(Op{.kind = OpKind::Group, .detail = static_cast<uint8_t>(*delimiter)});
-      if (depth == MAX_DEPTH) outside_vocabulary("quote::Rust: groups nest too deep");
+      if (!push(Op{.kind = OpKind::Group, .detail = static_cast<uint8_t>(*delimiter)})) return out;
+      if (depth == MAX_DEPTH) return refused(out, "quote::Rust: groups nest too deep");
       delimiters[depth] = *delimiter;
       open[depth++] = out.size - 1;
     } else if (Option<Delimiter> delimiter = delimiter_closed_by(static_cast<unsigned char>(c))) {
       ++i;
-      if (depth == 1 || delimiters[depth - 1] != *delimiter) outside_vocabulary("quote::Rust: unbalanced delimiters");
+      if (depth == 1 || delimiters[depth - 1] != *delimiter) return refused(out, "quote::Rust: unbalanced delimiters");
       out.ops[open[--depth]].end = static_cast<uint16_t>(out.size);
     } else {
-      outside_vocabulary("quote::Rust: a character outside the vocabulary");
+      return refused(out, "quote::Rust: a character outside the vocabulary");
     }
   }
-  if (depth != 1) outside_vocabulary("quote::Rust: unclosed delimiter");
+  if (depth != 1) return refused(out, "quote::Rust: unclosed delimiter");
   out.ops[0].end = static_cast<uint16_t>(out.size);
 
   // The last use of a hole may move what fills it.
@@ -160,6 +172,7 @@ constexpr Parsed parse(Str text) {
 template <Text T>
 consteval auto compile() {
   constexpr Parsed parsed = parse(T.view());
+  if (parsed.error != nullptr) outside_vocabulary(parsed.error);
   Array<Op, parsed.size> ops{};
   for (size_t k = 0; k < parsed.size; ++k) ops[k] = parsed.ops[k];
   return ops;

@@ -40,7 +40,6 @@ Pat::Pat(PatMacro&& node) { construct(rillo::move(node)); }
 Pat::Pat(PatConst&& node) { construct(rillo::move(node)); }
 Pat::Pat(PatVerbatim&& node) { construct(rillo::move(node)); }
 
-// The moves cannot throw: a throwing one would end the compiler.
 Pat::Pat(Pat&& other) noexcept : kind_(other.kind_) { construct_from(rillo::move(other)); }
 
 Pat& Pat::operator=(Pat&& other) noexcept {

@@ -185,10 +185,8 @@ struct PatVerbatim {
   TokenStream tokens;
 };
 
-// One pattern of any kind. A tagged union rather than std::variant, with its
-// construction, moves and destruction defined once in pattern.cpp: the
-// variant's machinery for sixteen kinds was a quarter of the compiler's work
-// on the pattern parser.
+// One pattern of any kind: a tagged union, with its construction, moves and
+// destruction defined once in pattern.cpp.
 class Pat {
  public:
   Pat(PatIdent&& node);

@@ -43,7 +43,7 @@ class TokenStream {
   TokenStream() = default;
   // A stream of these trees.
   template <class... Trees>
-  explicit TokenStream(TokenTree first, Trees&&... rest);
+  TokenStream(TokenTree first, Trees&&... rest);
   TokenStream(const TokenStream& other);
   TokenStream(TokenStream&& other) noexcept;
   TokenStream& operator=(const TokenStream& other);
@@ -150,12 +150,10 @@ class Group {
   bool foreign_ = false;
 };
 
-// One of the four kinds of tree. A tagged union rather than std::variant,
-// with its copy, assignment and comparison defined once in token_stream.cpp:
-// every unit of the core handles trees, and would otherwise instantiate the
-// variant's machinery again. Its move and destruction, which run for every
-// token of a call, are inline below (a typical test expansion takes an
-// eighth fewer instructions for 1.5 % more compiler work).
+// One of the four kinds of tree: a tagged union, with its copy, assignment
+// and comparison defined once in token_stream.cpp. Its move and destruction,
+// which run for every token of a call, are inline below (a typical test
+// expansion takes an eighth fewer instructions for 1.5 % more compiler work).
 class TokenTree {
  public:
   TokenTree(Group group) : kind_(Kind::Group) { RILLO_PLACE(&group_) Group(rillo::move(group)); }

@@ -147,18 +147,16 @@ TEST(LargeInput, AHundredThousandSelectBranches) {
   if (const MacroDecl* declare = find_macro("select_priv_declare_output_enum")) {
     SourceMap map;
     TokenStream input = *lex(branches, map);
-    try {
-      declare->function_like(input);
-      ADD_FAILURE() << "a hundred thousand branches were accepted";
-    } catch (const MacroPanic& panic) {
-      EXPECT_STREQ(panic.what(), "up to 64 branches supported");
-    }
+    Expansion declared = declare->function_like(input);
+    ASSERT_FALSE(declared.ok()) << "a hundred thousand branches were accepted";
+    EXPECT_EQ(declared.error().message(), "up to 64 branches supported");
   }
   if (const MacroDecl* clean = find_macro("select_priv_clean_pattern")) {
     SourceMap map;
     TokenStream input = *lex("(" + repeat("ref mut a, ", 100'000) + ")", map);
-    TokenStream output = clean->function_like(input);
-    EXPECT_EQ(to_string(output), "(" + repeat("a, ", 99'999) + "a,)");
+    Expansion output = clean->function_like(input);
+    ASSERT_TRUE(output.ok());
+    EXPECT_EQ(to_string(*output), "(" + repeat("a, ", 99'999) + "a,)");
   }
 }
 

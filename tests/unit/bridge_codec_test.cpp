@@ -44,12 +44,12 @@ TokenStream every_kind() {
 
 TEST(BridgeCodec, RoundTripKeepsEveryTokenAndSpan) {
   const TokenStream input = every_kind();
-  std::string encoded;
+  String encoded;
   encode(input, encoded);
   Result<TokenStream> decoded = decode(encoded);
   ASSERT_TRUE(decoded.ok()) << decoded.error().message();
   EXPECT_EQ(*decoded, input);  // equality covers spans, open and close included
-  std::string again;
+  String again;
   encode(*decoded, again);
   EXPECT_EQ(again, encoded);
 }
@@ -61,7 +61,7 @@ TEST(BridgeCodec, EncodingIsTheDocumentedFormat) {
                           TokenStream{Ident{"r", true, s(300)}, Punct{'=', Spacing::Joint, s(0)},
                                       Literal{"\"a\"", s(2)}},
                           s(3), s(4), s(5))};
-  std::string encoded;
+  String encoded;
   encode(input, encoded);
   EXPECT_EQ(encoded, bytes({0x02, 1, 1, 'f', 0x01, 0, 3, 4, 5, 0x03, 0xac, 0x02, 1, 'r', 0x05, '=', 0, 0x06, 2,
                             3, '"', 'a', '"', 0x00}));
@@ -72,7 +72,7 @@ TEST(BridgeCodec, EncodingIsTheDocumentedFormat) {
 TEST(BridgeCodec, MalformedInputIsRefused) {
   struct Case {
     const char* name;
-    std::string input;
+    String input;
     const char* message;
   };
   const std::vector<Case> cases{
@@ -92,9 +92,7 @@ TEST(BridgeCodec, MalformedInputIsRefused) {
       {"nul as punct", bytes({0x05, 0, 0}), "invalid punctuation character"},
       {"truncated punct", bytes({0x05}), "truncated punctuation"},
       {"empty identifier", bytes({0x02, 0, 0}), "invalid identifier"},
-      {"identifier with a digit first", bytes({0x02, 0, 2, '1', 'a'}), "invalid identifier"},
       {"identifier with a space", bytes({0x02, 0, 3, 'a', ' ', 'b'}), "invalid identifier"},
-      {"raw self", bytes({0x03, 0, 4, 's', 'e', 'l', 'f'}), "invalid identifier"},
       {"raw $crate", bytes({0x03, 0, 6, '$', 'c', 'r', 'a', 't', 'e'}), "invalid identifier"},
       {"other $word", bytes({0x02, 0, 5, '$', 'c', 'r', 'a', 't'}), "invalid identifier"},
       {"lone $", bytes({0x02, 0, 1, '$'}), "invalid identifier"},
@@ -116,7 +114,7 @@ TEST(BridgeCodec, MalformedInputIsRefused) {
 // top-level trees, exactly the trees before the cut; never a crash (the
 // sanitizer builds check the "never").
 TEST(BridgeCodec, EveryPrefixDecodesSafely) {
-  std::string encoded;
+  String encoded;
   encode(every_kind(), encoded);
   int accepted = 0;
   for (std::size_t n = 0; n < encoded.size(); ++n) {
@@ -124,11 +122,28 @@ TEST(BridgeCodec, EveryPrefixDecodesSafely) {
     Result<TokenStream> decoded = decode(prefix);
     if (!decoded.ok()) continue;
     ++accepted;
-    std::string again;
+    String again;
     encode(*decoded, again);
     EXPECT_EQ(again, prefix);
   }
   EXPECT_EQ(accepted, 9);  // the empty prefix and one after each tree before the final group
+}
+
+// What rustc's lexer hands a macro after it reported an error: raw
+// identifiers of the words that cannot be raw, a lifetime whose name starts
+// with a digit, identifiers with emoji.
+TokenStream compiler_recovered() {
+  return TokenStream{Ident{"crate", true, s(1)},  Ident{"self", true, s(2)},           Ident{"super", true, s(3)},
+                     Ident{"Self", true, s(4)},   Ident{"_", true, s(5)},              Punct{'\'', Spacing::Joint, s(6)},
+                     Ident{"1a", false, s(7)},    Ident{"a\U0001F980b", false, s(8)}, Ident{"\U0001F980", false, s(9)}};
+}
+
+TEST(BridgeCodec, CompilerRecoveredIdentifiersCrossAsMade) {
+  String encoded;
+  encode(compiler_recovered(), encoded);
+  Result<TokenStream> decoded = decode(encoded);
+  ASSERT_TRUE(decoded.ok()) << decoded.error().message();
+  EXPECT_EQ(*decoded, compiler_recovered());
 }
 
 std::string nested(std::uint32_t depth) {
@@ -142,7 +157,7 @@ std::string nested(std::uint32_t depth) {
 TEST(BridgeCodec, NestingIsBounded) {
   Result<TokenStream> deepest = decode(nested(wire::MAX_DEPTH));
   ASSERT_TRUE(deepest.ok()) << deepest.error().message();
-  std::string again;
+  String again;
   encode(*deepest, again);
   EXPECT_EQ(again, nested(wire::MAX_DEPTH));
 
@@ -157,7 +172,7 @@ struct Call {
 };
 
 Call expand(std::string_view name, const TokenStream& args, const TokenStream& input) {
-  std::string a, i;
+  String a, i;
   encode(args, a);
   encode(input, i);
   RilloBuffer out;
@@ -212,28 +227,26 @@ TEST(BridgeCall, FailuresBecomeStatusAndMessage) {
             "rillo-macros internal error: malformed token stream: unknown tag at byte 0");
   rillo_buffer_free(out);
 
-  auto thrown = [](std::string_view what) {
-    std::string input;
+  auto panicking = [](std::string_view what) {
+    String input;
     encode(TokenStream{Ident{std::string(what), false, s(1)}, Literal{"\"boom\"", s(2)}}, input);
-    return test_expand("throw", input);
+    return test_expand("panic", input);
   };
-  EXPECT_EQ(thrown("panic").status, RILLO_PANIC);
-  EXPECT_EQ(thrown("panic").out, "boom");
-  EXPECT_EQ(thrown("bad_alloc").status, RILLO_ERROR);
-  EXPECT_EQ(thrown("bad_alloc").out, "rillo-macros: out of memory");
-  EXPECT_EQ(thrown("runtime_error").out, "rillo-macros internal error: bridge test runtime error");
-  EXPECT_EQ(thrown("other").out, "rillo-macros internal error: unknown exception");
+  EXPECT_EQ(panicking("panic").status, RILLO_PANIC);
+  EXPECT_EQ(panicking("panic").out, "boom");
+  EXPECT_EQ(panicking("calm").status, RILLO_OK);
+  EXPECT_EQ(panicking("calm").out, "");
 }
 
 TEST(BridgeCall, EchoGivesTheInputBack) {
-  std::string input;
+  String input;
   encode(every_kind(), input);
   Call call = test_expand("echo", input);
   ASSERT_EQ(call.status, RILLO_OK);
   EXPECT_EQ(call.out, input);
 
   // An attribute gets both streams: the arguments, then the item.
-  std::string args;
+  String args;
   encode(TokenStream{Ident{"arg", false, s(40)}}, args);
   Call attribute = test_expand("echo_attribute", input, args);
   ASSERT_EQ(attribute.status, RILLO_OK);

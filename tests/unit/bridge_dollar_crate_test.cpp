@@ -70,7 +70,7 @@ std::pair<std::vector<std::uint32_t>, bool> dollar_crates(const TokenStream& str
 
 TEST(BridgeDollarCrate, CrossesAsOneIdentifier) {
   const TokenStream input = lex("$crate::f($crate)");
-  std::string encoded;
+  String encoded;
   encode(input, encoded);
   Result<TokenStream> decoded = decode(encoded);
   ASSERT_TRUE(decoded.ok()) << decoded.error().message();
@@ -120,7 +120,7 @@ TEST(BridgeDollarCrate, PatternsWithItAreCleaned) {
   };
   for (const auto& [source, cleaned] : cases) {
     SCOPED_TRACE(source);
-    TokenStream output = entries::select_priv_clean_pattern(lex(source));
+    TokenStream output = *entries::select_priv_clean_pattern(lex(source));
     EXPECT_EQ(texts(output), texts(lex(cleaned))) << to_string(output);
     EXPECT_EQ(dollar_crates(output).first, dollar_crates(lex(source)).first);
   }

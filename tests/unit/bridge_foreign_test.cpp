@@ -29,7 +29,7 @@ void put_u32(std::string& out, std::uint32_t value) {
 }
 
 std::string encoded(const TokenStream& stream) {
-  std::string out;
+  String out;
   encode(stream, out);
   return out;
 }
@@ -52,7 +52,7 @@ std::string original_bytes(std::uint32_t handle) {
 // What the compiler's side sends for `stream`: a foreign group as FOREIGN,
 // anything else as encode() writes it.
 std::string sent(const TokenStream& stream) {
-  std::string out;
+  String out;
   for (const TokenTree& tree : stream) {
     const Group* group = tree.group();
     if (group != nullptr && group->is_foreign()) {
@@ -132,13 +132,13 @@ TEST(BridgeForeign, DecodesIntoForeignGroupsAndEncodesReferences) {
   // Unchanged, the whole body is one reference, its foreign groups included.
   InputGroups groups;
   groups.add(bytes);
-  std::string reused;
+  String reused;
   encode(*decoded, reused, &groups);
   EXPECT_EQ(reused, encoded(TokenStream{ident("fn", 1), ident("f", 2)}) + original_bytes(3) + original_bytes(6));
   // A foreign group swapped for another defeats the body's reference.
   TokenStream changed = *decoded;
   changed[3].group()->stream()[3] = Group::foreign(Delimiter::Brace, s(10), s(15), s(16));
-  std::string out;
+  String out;
   encode(changed, out, &groups);
   EXPECT_EQ(out.find(original_bytes(6)), std::string::npos);
 }
@@ -174,7 +174,6 @@ TEST(BridgeForeign, MisplacedOrMalformedForeignGroupsAreRefused) {
       {"in a brace group that is not the last",
        fn + params + group_of(Delimiter::Brace, brace) + group_of(Delimiter::Brace, {})},
       {"in two brace groups", fn + group_of(Delimiter::Brace, brace) + group_of(Delimiter::Brace, paren)},
-      {"bracket-delimited", fn + params + group_of(Delimiter::Brace, with_delimiter)},
       {"rest of the body before another tree", fn + params + group_of(Delimiter::Brace, invisible + brace)},
       {"rest of the body before an identifier",
        fn + params + group_of(Delimiter::Brace, invisible + encoded(TokenStream{ident("x", 9)}))},
@@ -191,6 +190,7 @@ TEST(BridgeForeign, MisplacedOrMalformedForeignGroupsAreRefused) {
     }
   }
   EXPECT_TRUE(decode(fn + params + group_of(Delimiter::Brace, paren + brace), Foreign::InBody).ok());
+  EXPECT_TRUE(decode(fn + params + group_of(Delimiter::Brace, with_delimiter), Foreign::InBody).ok());
   EXPECT_TRUE(decode(fn + params + group_of(Delimiter::Brace, paren + invisible), Foreign::InBody).ok());
 }
 
@@ -204,15 +204,23 @@ TEST(BridgeForeign, EveryPrefixDecodesSafely) {
   }
 }
 
-// `tree` with the direct paren and brace children of `body` foreign.
+// `tree` with the direct delimited children of `body` after its leading
+// inner attributes foreign, as rust/bridge.rs sends a body with a joint `;`.
 TokenStream with_foreign_body(TokenStream item) {
   for (std::size_t i = item.size(); i-- > 0;) {
     Group* body = item[i].group();
     if (body == nullptr || body->delimiter() != Delimiter::Brace) continue;
-    for (TokenTree& tree : body->stream()) {
-      const Group* group = tree.group();
-      if (group != nullptr && (group->delimiter() == Delimiter::Parenthesis || group->delimiter() == Delimiter::Brace)) {
-        tree = Group::foreign(group->delimiter(), group->span(), group->span_open(), group->span_close());
+    TokenStream& trees = body->stream();
+    std::size_t first = 0;
+    while (first + 1 < trees.size() && is_punct(trees[first], '#') && is_punct(trees[first + 1], '!') &&
+           !(first + 2 < trees.size() && trees[first + 2].group() != nullptr &&
+             trees[first + 2].group()->delimiter() == Delimiter::None)) {
+      first += 3;
+    }
+    for (std::size_t k = first; k < trees.size(); ++k) {
+      const Group* group = trees[k].group();
+      if (group != nullptr && group->delimiter() != Delimiter::None) {
+        trees[k] = Group::foreign(group->delimiter(), group->span(), group->span_open(), group->span_close());
       }
     }
     break;
@@ -254,6 +262,7 @@ TEST(BridgeForeign, EntryMacrosNeverReadForeignGroups) {
       "async fn t() {}",
       "fn not_async() { f(); }",
       "async fn t(self) { m!{ x; y } }",
+      "async fn t() { #![test] #![cfg(x)] [1][0]; #[allow(a)] let a = [2]; a[0]; }",
       "struct S { a: u8 }",
   };
   const char* const arguments[] = {"", "flavor = \"current_thread\"", "worker_threads = 2, bad_option"};

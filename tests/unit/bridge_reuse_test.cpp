@@ -13,7 +13,7 @@ Span s(std::uint32_t h) { return Span::from_handle(h); }
 TokenTree ident(const char* text, std::uint32_t h) { return Ident{text, false, s(h)}; }
 
 std::string encoded(const TokenStream& stream) {
-  std::string out;
+  String out;
   encode(stream, out);
   return out;
 }
@@ -23,13 +23,13 @@ std::string reusing(const TokenStream& input, const TokenStream& output) {
   std::string in = encoded(input);
   InputGroups groups;
   groups.add(in);
-  std::string out;
+  String out;
   encode(output, out, &groups);
   return out;
 }
 
 std::string original(std::uint32_t handle) {
-  std::string out;
+  String out;
   encode(TokenStream{Punct{'#', Spacing::Alone, s(handle)}}, out);  // tag, char, span
   out[0] = static_cast<char>(wire::ORIGINAL);
   out.erase(1, 1);

@@ -102,6 +102,57 @@ TEST(EntryDrivers, OrderOfChecksAndWhatComesBack) {
   }
 }
 
+// The pinned binding names the return type, except one that a `let` cannot
+// name: with `impl` anywhere in it, or `!`, its `Output` is `_` at the call
+// site. `main` never names it.
+TEST(EntryDrivers, TestOutputTypeIsInferredOnlyWhereALetCannotNameIt) {
+  const struct {
+    const char* signature;
+    const char* output;  // as the binding names it
+  } cases[] = {
+      {"fn t() -> impl std::process::Termination", "_"},
+      {"fn t() -> !", "_"},
+      {"fn t() -> Result<impl Debug, E>", "_"},
+      {"fn t() -> (impl A + Send)", "_"},
+      {"fn t() -> u8", "u8"},
+      {"fn t() -> Result<(), Box<dyn Error>>", "Result<(), Box<dyn Error>>"},
+      {"fn t() -> r#impl", "r#impl"},
+      {"fn t() -> Wrap<!>", "Wrap<!>"},
+      {"fn t() -> fn() -> !", "fn() -> !"},
+      {"fn t()", "()"},
+  };
+  for (const auto& c : cases) {
+    Lexed lexed("#[rillo::test] async " + std::string(c.signature) + " { f() }");
+    std::optional<Annotated> annotated = take_entry_attribute(lexed.tokens);
+    ASSERT_TRUE(annotated.has_value()) << c.signature;
+    TokenStream out = entry::test(annotated->args, annotated->item, true);
+    EXPECT_EQ(shape(out), shape(expansion("", c.signature, "{ f() }", FALLBACK, c.output))) << c.signature;
+    Lexed main("#[rillo::main] async " + std::string(c.signature) + " { f() }");
+    annotated = take_entry_attribute(main.tokens);
+    ASSERT_TRUE(annotated.has_value()) << c.signature;
+    EXPECT_EQ(shape(entry::main(annotated->args, annotated->item, true)),
+              shape(expansion("", c.signature, "{ f() }", "rillo::runtime::Builder::new_multi_thread()")))
+        << c.signature;
+  }
+  // The `_` is new, at the call site; an ordinary type keeps its spans.
+  for (const auto& [source, inferred] : {std::pair{"#[rillo::test] async fn t() -> ! {}", true},
+                                          std::pair{"#[rillo::test] async fn t() -> u8 { 1 }", false}}) {
+    Lexed lexed(source);
+    std::optional<Annotated> annotated = take_entry_attribute(lexed.tokens);
+    ASSERT_TRUE(annotated.has_value());
+    TokenStream out = entry::test(annotated->args, annotated->item, true);
+    const TokenStream& body = out.back().group()->stream();
+    std::size_t output = 0;
+    while (output + 1 < body.size() && !(is_keyword(body[output], "Output") && is_punct(body[output + 1], '='))) {
+      ++output;
+    }
+    ASSERT_LT(output + 2, body.size()) << source;
+    const TokenTree& type = body[output + 2];
+    EXPECT_EQ(type.span() == Span::call_site(), inferred) << source;
+    EXPECT_EQ(lexed.text(type.span()), inferred ? "<call site>" : "u8") << source;
+  }
+}
+
 TEST(EntryDrivers, UnparsableItemComesBackExactly) {
   Lexed lexed("#[rillo::main(worker_threads = 0)] #[doc = \"x\"] pub(crate) static S: u8 = 1;");
   std::optional<Annotated> annotated = take_entry_attribute(lexed.tokens);

@@ -12,11 +12,11 @@ using namespace entry_test;
 const TokenStream RILLO_AT_5{id("rillo", 5)};
 
 TEST(KnobsTokens, BuilderPathAtStartOptionCallsAtCallSite) {
-  ResolvedConfig multi{RuntimeFlavor::MultiThread, 4, std::nullopt, std::nullopt};
+  ResolvedConfig multi{RuntimeFlavor::MultiThread, 4, NONE, NONE};
   EXPECT_EQ(dump(builder_expression(multi, RILLO_AT_5, s(5))),
             "rillo@5 :~@5 :@5 runtime@5 :~@5 :@5 Builder@5 :~@5 :@5 new_multi_thread@5 (@5 ) "
             ".@0 worker_threads@0 (@0 4usize@0 )");
-  ResolvedConfig paused{RuntimeFlavor::CurrentThread, std::nullopt, false, std::nullopt};
+  ResolvedConfig paused{RuntimeFlavor::CurrentThread, NONE, false, NONE};
   EXPECT_EQ(to_string(builder_expression(paused, RILLO_AT_5, s(5))),
             "rillo::runtime::Builder::new_current_thread().start_paused(false)");
   // A root from the `crate` option keeps its own spans.
@@ -42,10 +42,10 @@ TEST(KnobsTokens, TestPreambleAtCallSite) {
 
 TEST(KnobsTokens, PrologueBindsTheBodyAndForTestsPinsIt) {
   TokenStream body{g(Delimiter::Brace, {id("f", 3), p(';', 4), id("x", 6)}, 2)};
-  EXPECT_EQ(dump(body_prologue(body, false, RILLO_AT_5, std::nullopt)),
+  EXPECT_EQ(dump(body_prologue(body, false, RILLO_AT_5, NONE)),
             "let@0 body@0 =@0 async@0 {@2 f@3 ;@4 x@6 } ;@0");
 
-  EXPECT_EQ(dump(body_prologue(body, true, RILLO_AT_5, std::nullopt)),
+  EXPECT_EQ(dump(body_prologue(body, true, RILLO_AT_5, NONE)),
             "let@0 body@0 =@0 async@0 {@2 f@3 ;@4 x@6 } ;@0 rillo@5 :~@0 :@0 pin@0 !@0 (@0 body@0 ) ;@0 "
             "let@0 body@0 :@0 :~@0 :@0 std@0 :~@0 :@0 pin@0 :~@0 :@0 Pin@0 <@0 &@0 mut@0 dyn@0 :~@0 :@0 std@0 "
             ":~@0 :@0 future@0 :~@0 :@0 Future@0 <@0 Output@0 =@0 (@0 ) >~@0 >@0 =@0 body@0 ;@0");

@@ -18,6 +18,7 @@
 #include "properties.h"
 #include "read_file.h"
 #include "runners.h"
+#include "tree_gen.h"
 #include "tokens/print.h"
 
 namespace rillo::fuzz {
@@ -105,19 +106,19 @@ TEST_F(AttributeProperty, ErrorsInsideGroupsAndMalformedErrorsCount) {
 }
 
 // Pattern cleaners that are right and wrong in the ways the checks look for.
-TokenStream drop_ref_mut(TokenStream input) {
+Expansion drop_ref_mut(TokenStream input) {
   TokenStream out;
   for (const TokenTree& t : input) {
     if (!is_keyword(t, "ref") && !is_keyword(t, "mut")) out.push_back(t);
   }
   return out;
 }
-TokenStream drop_first(TokenStream input) {
+Expansion drop_first(TokenStream input) {
   TokenStream out;
   for (std::size_t i = 1; i < input.size(); ++i) out.push_back(input[i]);
   return out;
 }
-TokenStream drop_one_mut(TokenStream input) {
+Expansion drop_one_mut(TokenStream input) {
   TokenStream out;
   bool dropped = false;
   for (const TokenTree& t : input) {
@@ -133,20 +134,20 @@ TokenStream drop_one_mut(TokenStream input) {
 TEST(PatternProperty, AcceptsCleaningAndCatchesOtherChanges) {
   SourceMap map;
   TokenStream pattern = lex_ok("ref mut x", map);
-  EXPECT_EQ(check_clean_pattern(drop_ref_mut, pattern, drop_ref_mut(pattern)), std::nullopt);
+  EXPECT_EQ(check_clean_pattern(drop_ref_mut, pattern, *drop_ref_mut(pattern)), std::nullopt);
   TokenStream ident = lex_ok("Some(x)", map);
-  EXPECT_NE(check_clean_pattern(drop_first, ident, drop_first(ident)), std::nullopt);
+  EXPECT_NE(check_clean_pattern(drop_first, ident, *drop_first(ident)), std::nullopt);
   TokenStream two = lex_ok("mut mut", map);
-  EXPECT_NE(check_clean_pattern(drop_one_mut, two, drop_one_mut(two)), std::nullopt) << "not idempotent";
+  EXPECT_NE(check_clean_pattern(drop_one_mut, two, *drop_one_mut(two)), std::nullopt) << "not idempotent";
   TokenStream alternatives = lex_ok("ref a | ref b", map);
-  EXPECT_NE(check_clean_pattern(drop_ref_mut, alternatives, drop_ref_mut(alternatives)), std::nullopt)
+  EXPECT_NE(check_clean_pattern(drop_ref_mut, alternatives, *drop_ref_mut(alternatives)), std::nullopt)
       << "top-level alternatives are not one pattern";
 }
 
 // An output-enum declaration that counts one branch too many past eight.
-TokenStream off_by_one_enum(TokenStream input) {
+Expansion off_by_one_enum(TokenStream input) {
   const Group* group = input.empty() ? nullptr : input[0].group();
-  if (group == nullptr) throw MacroPanic("unexpected macro input");
+  if (group == nullptr) return macro_panic("unexpected macro input");
   std::size_t n = group->stream().size();
   std::string text = "pub(super) enum Out<";
   for (std::size_t i = 0; i < n; ++i) text += (i ? ", _" : "_") + std::to_string(i);
@@ -317,6 +318,30 @@ TEST(GoldenProperties, EveryGoldenInputHoldsThem) {
     }
     EXPECT_EQ(check_every_macro(args, item), std::nullopt) << entry.path();
   }
+}
+
+// The tree builder makes the identifiers rustc recovers from its lexer's
+// errors (the seed fuzz/seeds/trees/recovered-identifiers), and the macros
+// take them through the bridge.
+TEST(TreeGenerator, MakesCompilerRecoveredIdentifiers) {
+  const std::string seed = read_file(fs::path(RILLO_TEST_DATA_DIR) / ".." / ".." / "fuzz" / "seeds" / "trees" /
+                                     "recovered-identifiers");
+  const Bytes bytes{reinterpret_cast<const std::uint8_t*>(seed.data()), seed.size()};
+  const GeneratedCall call = generate_call(bytes);
+  std::vector<std::string> idents;
+  for (const Event& e : flatten(call.item)) {
+    if (e.kind != Event::Leaf) continue;
+    if (const Ident* ident = e.tree->ident()) idents.push_back((ident->raw ? "r#" : "") + ident->text);
+    if (const Punct* punct = e.tree->punct(); punct != nullptr && punct->ch == '\'') idents.push_back("'");
+  }
+  for (const char* wanted : {"r#crate", "r#self", "r#super", "r#Self", "r#_", "1a", "a\xf0\x9f\xa6\x80" "b"}) {
+    EXPECT_NE(std::find(idents.begin(), idents.end(), wanted), idents.end()) << wanted;
+  }
+  // A lifetime's digit-first name follows a joint `'`.
+  auto name = std::find(idents.begin(), idents.end(), "1a");
+  ASSERT_NE(name, idents.begin());
+  EXPECT_EQ(*(name - 1), "'");
+  EXPECT_EQ(run_trees(bytes), std::nullopt);
 }
 
 // Every input a fuzzer found, kept under tests/data/fuzz/<target>/.

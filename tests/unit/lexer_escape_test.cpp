@@ -14,7 +14,7 @@ TEST(Escape, ValuesOfEveryForm) {
   struct Case {
     QuoteKind kind;
     const char* content;
-    std::string value;
+    String value;
   } cases[] = {
       {QuoteKind::Str, R"(a\n\r\t\\\"\'\0z)", "a\n\r\t\\\"'\0z"s},
       {QuoteKind::Str, R"(\x41\x7f\u{e9}\u{1_F600})", "A\x7f\xc3\xa9\xf0\x9f\x98\x80"},
@@ -32,7 +32,7 @@ TEST(Escape, ValuesOfEveryForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
-    std::string value = "kept:";
+    String value = "kept:";
     auto failure = check_quoted(c.kind, c.content, 0, &value);
     ASSERT_FALSE(failure) << failure->message;
     EXPECT_EQ(value, "kept:" + c.value);  // appended to what was there
@@ -52,7 +52,7 @@ TEST(Escape, ValueDoesNotChangeTheCheck) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
-    std::string value;
+    String value;
     auto with_value = check_quoted(c.kind, c.content, 5, &value);
     auto without = check_quoted(c.kind, c.content, 5);
     ASSERT_EQ(with_value.has_value(), without.has_value());

@@ -113,17 +113,13 @@ TEST(QuoteRust, RefusesTextOutsideItsVocabulary) {
       {"(((((((((((((((())))))))))))))))", "quote::Rust: groups nest too deep"},
   };
   for (auto [text, message] : cases) {
-    std::string thrown = "nothing";
-    try {
-      rust_text::parse(text);
-    } catch (const char* what) {
-      thrown = what;
-    }
-    EXPECT_EQ(thrown, message) << text;
+    const char* error = rust_text::parse(text).error;
+    EXPECT_EQ(std::string(error != nullptr ? error : "nothing"), message) << text;
   }
   std::string holes;
   for (int i = 0; i <= 32; ++i) holes += "$h" + std::to_string(i) + " ";
-  EXPECT_THROW(rust_text::parse(holes), const char*);
+  EXPECT_STREQ(rust_text::parse(holes).error, "quote::Rust: too many holes");
+  EXPECT_EQ(rust_text::parse("a ( $b ) { \"c\" }").error, nullptr);
 }
 
 }  // namespace

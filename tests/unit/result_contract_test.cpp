@@ -15,10 +15,10 @@ namespace {
 Result<std::string> failed() { return MacroError::at(Span::from_handle(4), "bad"); }
 Result<std::string> succeeded() { return std::string("good"); }
 
-// Reading the wrong alternative throws, whichever accessor does it: the
-// bridge turns the exception into its internal-error status, where an
-// assertion would have aborted the compiler that loaded the plug-in.
-TEST(ResultContract, ReadingTheWrongAlternativeThrows) {
+// Reading the wrong alternative stops the process, whichever accessor does
+// it: the core has no exceptions to unwind with, and going on would read the
+// other member of the union.
+TEST(ResultContractDeathTest, ReadingTheWrongAlternativeStops) {
   const std::pair<const char*, std::function<void()>> misuses[] = {
       {"value&", [] { auto r = failed(); (void)r.value(); }},
       {"value const&", [] { const auto r = failed(); (void)r.value(); }},
@@ -28,7 +28,7 @@ TEST(ResultContract, ReadingTheWrongAlternativeThrows) {
       {"error const&", [] { const auto r = succeeded(); (void)r.error(); }},
       {"error&&", [] { (void)succeeded().error(); }},
   };
-  for (const auto& [name, misuse] : misuses) EXPECT_THROW(misuse(), std::logic_error) << name;
+  for (const auto& [name, misuse] : misuses) EXPECT_DEATH(misuse(), "") << name;
 }
 
 // Copies, moves and assignments between the two alternatives keep what was
@@ -50,23 +50,19 @@ TEST(ResultContract, CopiesMovesAndAssignmentsKeepTheAlternative) {
   EXPECT_EQ(std::move(copy).value(), "good");
 }
 
-// A macro that breaks the contract reaches the compiler as an internal error
-// of that one call.
-TokenStream misusing_macro(TokenStream) {
+// A macro that breaks the contract: nothing can unwind from it, so the call
+// stops the process rather than read the wrong member.
+Expansion misusing_macro(TokenStream) {
   Result<TokenStream> nothing = MacroError::at(Span::call_site(), "no stream");
   return *nothing;
 }
 
-TEST(ResultContract, ABrokenContractIsAnInternalErrorOfTheCall) {
+TEST(ResultContractDeathTest, ABrokenContractStopsTheCall) {
   const MacroDecl decl{MacroKind::FunctionLikeMacro, "misusing", nullptr, misusing_macro, false};
-  std::string input;
+  String input;
   bridge::encode(TokenStream{}, input);
   RilloBuffer out{nullptr, 0};
-  const RilloStatus status = bridge::call_macro(decl, {}, input, &out);
-  const std::string message(reinterpret_cast<const char*>(out.data), out.len);
-  rillo_buffer_free(out);
-  EXPECT_EQ(status, RILLO_ERROR);
-  EXPECT_EQ(message, "rillo-macros internal error: the value of a failed Result was read");
+  EXPECT_DEATH(bridge::call_macro(decl, {}, input, &out), "");
 }
 
 }  // namespace

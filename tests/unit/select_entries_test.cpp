@@ -31,7 +31,9 @@ TEST(SelectEntries, PassTheirInputToTheHelpersAndTheResultBack) {
   TokenStream branches = testing::tokens("(_ _ _) tail");
   EXPECT_EQ(find_macro("select_priv_declare_output_enum")->function_like(branches),
             select::declare_output_enum(branches));
-  EXPECT_THROW(find_macro("select_priv_declare_output_enum")->function_like(testing::tokens("_ (_)")), MacroPanic);
+  Expansion panicked = find_macro("select_priv_declare_output_enum")->function_like(testing::tokens("_ (_)"));
+  ASSERT_FALSE(panicked.ok());
+  EXPECT_EQ(panicked.error().message(), "unexpected macro input");
 }
 
 }  // namespace

@@ -23,12 +23,15 @@ TokenStream branches(std::size_t n, Delimiter delimiter = Delimiter::Parenthesis
 }
 
 std::string panic_message(TokenStream input) {
-  try {
-    declare_output_enum(std::move(input));
-  } catch (const MacroPanic& panic) {
-    return panic.what();
-  }
-  return "no panic";
+  Expansion out = declare_output_enum(std::move(input));
+  return out ? "no panic" : std::string(out.error().message());
+}
+
+// The enum and mask of a call that must not panic.
+TokenStream declared(TokenStream input) {
+  Expansion out = declare_output_enum(std::move(input));
+  EXPECT_TRUE(out.ok()) << out.error().message();
+  return out ? std::move(out).value() : TokenStream();
 }
 
 // The identifier after `type Mask =`.
@@ -40,14 +43,14 @@ std::string mask_of(const TokenStream& out) {
 }
 
 TEST(DeclareOutputEnum, PrintsTheEnumAndTheMask) {
-  EXPECT_EQ(to_string(declare_output_enum(branches(3))),
+  EXPECT_EQ(to_string(declared(branches(3))),
             "pub(super) enum Out < _0, _1, _2 > { _0(_0), _1(_1), _2(_2), Disabled, } pub(super) type Mask = u8;");
-  EXPECT_EQ(to_string(declare_output_enum(branches(0))),
+  EXPECT_EQ(to_string(declared(branches(0))),
             "pub(super) enum Out < > { Disabled, } pub(super) type Mask = u8;");
 }
 
 TEST(DeclareOutputEnum, EveryTokenIsAtTheCallSiteAndAlone) {
-  TokenStream out = declare_output_enum(branches(12));
+  TokenStream out = declared(branches(12));
   std::size_t tokens = 0;
   std::function<void(const TokenStream&)> walk = [&](const TokenStream& stream) {
     for (const TokenTree& tree : stream) {
@@ -78,21 +81,21 @@ TEST(DeclareOutputEnum, MaskTypeByBranchCount) {
   const std::pair<std::size_t, const char*> cases[] = {{0, "u8"},   {1, "u8"},   {8, "u8"},   {9, "u16"},
                                                        {16, "u16"}, {17, "u32"}, {32, "u32"}, {33, "u64"},
                                                        {64, "u64"}};
-  for (auto [count, mask] : cases) EXPECT_EQ(mask_of(declare_output_enum(branches(count))), mask) << count;
+  for (auto [count, mask] : cases) EXPECT_EQ(mask_of(declared(branches(count))), mask) << count;
 }
 
 TEST(DeclareOutputEnum, CountsTopLevelTreesOfAnyDelimiter) {
   for (Delimiter d : {Delimiter::Parenthesis, Delimiter::Brace, Delimiter::Bracket, Delimiter::None}) {
-    EXPECT_EQ(to_string(declare_output_enum(branches(2, d))).substr(0, 30), "pub(super) enum Out < _0, _1 >");
+    EXPECT_EQ(to_string(declared(branches(2, d))).substr(0, 30), "pub(super) enum Out < _0, _1 >");
   }
   // ((a b) c): a nested group is one branch; (a::b): each character is one.
   TokenStream nested{Group(Delimiter::Parenthesis, TokenStream{Group(Delimiter::Parenthesis, {id("a"), id("b")}), id("c")})};
-  EXPECT_NE(to_string(declare_output_enum(nested)).find("Out < _0, _1 >"), std::string::npos);
+  EXPECT_NE(to_string(declared(nested)).find("Out < _0, _1 >"), std::string::npos);
   TokenStream path{Group(Delimiter::Parenthesis, {id("a"), p(':', Spacing::Joint), p(':'), id("b")})};
-  EXPECT_NE(to_string(declare_output_enum(path)).find("Out < _0, _1, _2, _3 >"), std::string::npos);
+  EXPECT_NE(to_string(declared(path)).find("Out < _0, _1, _2, _3 >"), std::string::npos);
   // Trees after the group are never looked at.
   TokenStream extra{branches(2).front(), id("extra"), Literal{"1", s(9)}};
-  EXPECT_NE(to_string(declare_output_enum(extra)).find("Out < _0, _1 >"), std::string::npos);
+  EXPECT_NE(to_string(declared(extra)).find("Out < _0, _1 >"), std::string::npos);
 }
 
 TEST(DeclareOutputEnum, PanicsOnInputItCannotTake) {

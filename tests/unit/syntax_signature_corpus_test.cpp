@@ -125,8 +125,9 @@ TEST(SyntaxCorpus, EverySignatureParsesAndPrintsBack) {
 namespace rillo::syntax {
 namespace {
 
-// Hand-written signatures covering what the real corpus rarely shows.
-TEST(SyntaxCorpus, HandWrittenSignatures) {
+// Hand-written signatures covering what the real corpus rarely shows (a
+// project file: not named `Corpus`, so it runs without the corpus too).
+TEST(SyntaxSignature, HandWrittenSignatures) {
   std::filesystem::path path = RILLO_SOURCE_DIR "/tests/syntax/signatures.rs";
   FileStats stats;
   check_file(path, stats);

@@ -4,6 +4,9 @@
 Usage: cli_test.py PATH_TO_RILLO_EXPAND
 """
 import os
+import pathlib
+import pty
+import re
 import subprocess
 import sys
 import tempfile
@@ -18,6 +21,29 @@ TEST_MESSAGE = "The #[rillo::test] macro requires rt or rt-multi-thread."
 def run(*args, stdin="", cwd=None):
     result = subprocess.run([EXPAND, *args], input=stdin.encode(), capture_output=True, cwd=cwd)
     return result.returncode, result.stdout.decode(), result.stderr.decode()
+
+
+def run_on_terminal(*args, typed=None, cwd=None):
+    """Runs the tool with a terminal (a pseudo-terminal) as standard input;
+    TYPED, when given, is typed on it and ended with Ctrl-D. Standard output
+    and error stay pipes. A tool still waiting after 10 s is killed: status
+    None."""
+    master, slave = pty.openpty()
+    try:
+        proc = subprocess.Popen([EXPAND, *args], stdin=slave, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                cwd=cwd)
+        os.close(slave)
+        if typed is not None:
+            os.write(master, typed.encode() + b"\x04")
+        try:
+            out, err = proc.communicate(timeout=10)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            out, err = proc.communicate()
+            return None, out.decode(), err.decode()
+        return proc.returncode, out.decode(), err.decode()
+    finally:
+        os.close(master)
 
 
 def check(name, condition, detail=""):
@@ -36,6 +62,46 @@ def compile_error_trees(message):
 status, out, _ = run("--help")
 check("help", status == 0 and "--macro main --args" in out and "--tokens --macro" in out
       and "rillo-expand src/main.rs" in out and "select_priv_declare_output_enum" in out, out)
+
+# --version: the package version of Cargo.toml beside the tool's sources, which
+# the CMake and the cargo builds both print.
+manifest = (pathlib.Path(__file__).resolve().parent / "Cargo.toml").read_text()
+version = re.search(r'(?m)^version = "([^"]+)"$', manifest).group(1)
+for flag in ("--version", "-V"):
+    status, out, err = run(flag)
+    check(flag, (status, out, err) == (0, f"rillo-expand {version}\n", ""), f"{status} {out!r} {err!r}")
+
+# The --help example of the select helper expands to as many branches as the
+# text beside it says.
+status, out, _ = run("--help")
+example = re.search(r"echo '([^']*)' \| rillo-expand --macro select_priv_declare_output_enum -\n(.*?)\n  \S",
+                    out, re.S)
+said = re.search(r"is (one|two|three|four)\s+branch", example.group(2)) if example else None
+if not said:
+    check("help select example", False, out)
+else:
+    status, expanded, err = run("--macro", "select_priv_declare_output_enum", "-", stdin=example.group(1))
+    variants = re.findall(r"\b_\d+\(", expanded)
+    expected = ["one", "two", "three", "four"].index(said.group(1)) + 1
+    check("help select example", status == 0 and len(variants) == expected,
+          f"{example.group(1)!r}: the help says {said.group(1)} branches, the output {expanded!r} {err}")
+
+# On a terminal and without a file, the usage (exit 4, nothing on standard
+# output) instead of waiting for input; `-` or a file are read as ever.
+for args in ((), ("--tokens",), ("--macro", "main")):
+    status, out, err = run_on_terminal(*args)
+    check(f"terminal, no file, {' '.join(args) or 'no options'}",
+          status == 4 and out == "" and err.startswith("usage: rillo-expand ") and "no input" in err,
+          f"status {status} (None: still waiting) {out!r} {err!r}")
+status, out, err = run_on_terminal("--macro", "test_fail", "-", typed="async fn f() {}\n")
+check("terminal, -", status == 1 and out == f"::core::compile_error!{{ \"{TEST_MESSAGE}\" }}\n",
+      f"status {status} (None: still waiting) {out!r} {err!r}")
+with tempfile.TemporaryDirectory() as tmp:
+    with open(os.path.join(tmp, "f.rs"), "w") as f:
+        f.write("fn f() {}\n")
+    status, out, err = run_on_terminal("f.rs", cwd=tmp)
+    check("terminal, a file", (status, out, err) == (0, "fn f() {}\n", ""),
+          f"status {status} (None: still waiting) {out!r} {err!r}")
 
 # --tokens --macro main_fail: exactly the eight compile-error trees, all at the
 # call site, whatever the item and the arguments; exit 1 with the error shown.

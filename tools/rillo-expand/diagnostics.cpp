@@ -23,7 +23,7 @@ std::optional<CompileError> compile_error_at(const TokenStream& s, std::size_t i
   const Group* group = s[i + 7].group();
   if (group == nullptr || group->delimiter() != Delimiter::Brace || group->stream().size() != 1) return std::nullopt;
   if (group->stream()[0].literal() == nullptr) return std::nullopt;
-  Result<std::string> message = syntax::Lit(group->stream()[0]).str_value();
+  Result<String> message = syntax::Lit(group->stream()[0]).str_value();
   if (!message) return std::nullopt;
   return CompileError{std::move(*message), s[i].span(), group->span()};
 }

@@ -42,7 +42,9 @@ SourceRange range_of(const Sources& sources, Span first, Span last) {
 
 TokenStream run_macro(const MacroDecl& decl, TokenStream args, TokenStream input) {
   if (decl.kind == MacroKind::AttributeMacro) return decl.attribute(std::move(args), std::move(input));
-  return decl.function_like(std::move(input));
+  Expansion expanded = decl.function_like(std::move(input));
+  if (!expanded) throw MacroPanicked(std::string(expanded.error().message()));
+  return std::move(expanded).value();
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,13 @@ struct FileExpansion {
 // first top-level brace group or `;` after the attributes, both included.
 FileExpansion expand_file(const TokenStream& file, const SourceText& source, const Sources& sources);
 
-// Runs `decl` on the tokens, in the manner rustc calls it. Throws what the
-// entry throws (MacroPanic).
+// A function-like macro's panic, which ends the run as it ends rustc's call.
+struct MacroPanicked : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Runs `decl` on the tokens, in the manner rustc calls it. Throws
+// MacroPanicked when the macro panics.
 TokenStream run_macro(const MacroDecl& decl, TokenStream args, TokenStream input);
 
 }  // namespace rillo::expand

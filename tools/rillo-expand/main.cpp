@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "diag/macro_panic.h"
 #include "diagnostics.h"
 #include "file_mode.h"
@@ -28,11 +30,13 @@ constexpr int EXIT_LEX_ERROR = 2;
 constexpr int EXIT_PANIC = 3;
 constexpr int EXIT_USAGE = 4;
 
-constexpr const char* HELP = R"(usage: rillo-expand [--tokens] [--macro NAME [--args TEXT]] [FILE|-]
+constexpr const char* USAGE = "usage: rillo-expand [--tokens] [--macro NAME [--args TEXT]] [FILE|-]\n";
 
+constexpr const char* HELP = R"(
 Runs rillo's macros on Rust source and prints what they produce, as Rust
 source on one line or, with --tokens, token by token. FILE defaults to
-standard input.
+standard input, except on a terminal, where rillo-expand shows its usage
+line instead of waiting for input (`-` reads a terminal too).
 
   --macro NAME  run the macro NAME of the macro table on the whole input: for
                 an attribute macro the input is the annotated item without the
@@ -47,6 +51,7 @@ standard input.
                 a group's contents follow it, indented two spaces deeper; SPAN
                 is LINE:COL-LINE:COL (1-based, the end exclusive) or call_site
   --help        show this text
+  --version     show rillo-expand's version
 
 Without --macro, every item of FILE (at the top level or in an inline module)
 carrying #[rillo::NAME] or #[rillo::NAME(...)] (NAME an attribute macro) is
@@ -62,7 +67,9 @@ not lex; 3 the macro panicked; 4 bad usage or an unreadable file.
 Examples:
   rillo-expand --macro main --args 'flavor = "current_thread"' main.rs
   echo 'async fn f() {}' | rillo-expand --tokens --macro test_fail
-  echo '(a, b)' | rillo-expand --macro select_priv_declare_output_enum -
+  echo '(_ _)' | rillo-expand --macro select_priv_declare_output_enum -
+      (the helper of select!: one token tree a branch, so `_ _` is two
+      branches; a comma is a tree too, and `(a, b)` three)
   rillo-expand src/main.rs
   rillo-expand --tokens tests/it.rs
 )";
@@ -70,6 +77,7 @@ Examples:
 struct Options {
   bool tokens = false;
   bool has_args = false;
+  bool has_file = false;
   std::string macro;
   std::string args;
   std::string file = "-";
@@ -82,8 +90,7 @@ int usage_error(const std::string& message) {
 
 // Parses the command line into `options`; a non-negative result is the exit
 // status to stop with.
-int parse_options(int argc, char** argv, Options& options) {
-  bool have_file = false;
+int parse_options(int argc, char** argv, const char* version, Options& options) {
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const std::string& name, std::string& out) {
@@ -98,7 +105,11 @@ int parse_options(int argc, char** argv, Options& options) {
       return false;
     };
     if (arg == "--help" || arg == "-h") {
-      std::cout << HELP;
+      std::cout << USAGE << HELP;
+      return 0;
+    }
+    if (arg == "--version" || arg == "-V") {
+      std::cout << "rillo-expand " << version << '\n';
       return 0;
     }
     if (arg == "--tokens") {
@@ -108,11 +119,11 @@ int parse_options(int argc, char** argv, Options& options) {
       options.has_args = true;
     } else if (arg == "--macro" || arg == "--args") {
       return usage_error(arg + " needs a value");
-    } else if ((arg.size() > 1 && arg[0] == '-') || have_file) {
-      return usage_error(have_file ? "more than one input file" : "unknown option " + arg);
+    } else if ((arg.size() > 1 && arg[0] == '-') || options.has_file) {
+      return usage_error(options.has_file ? "more than one input file" : "unknown option " + arg);
     } else {
       options.file = arg;
-      have_file = true;
+      options.has_file = true;
     }
   }
   if (options.has_args && options.macro.empty()) return usage_error("--args needs --macro");
@@ -192,13 +203,21 @@ int run_file(const Options& options, const std::string& name, std::string text) 
 
 }  // namespace
 
-int rillo_expand_main(int argc, char** argv) {
+int rillo_expand_main(int argc, char** argv, const char* version) {
   Options options;
-  if (int status = parse_options(argc, argv, options); status >= 0) return status;
+  if (int status = parse_options(argc, argv, version, options); status >= 0) return status;
   if (!options.macro.empty() && find_macro(options.macro) == nullptr) {
     std::string known;
     for (const MacroDecl& d : macro_table()) known += (known.empty() ? "" : ", ") + std::string(d.name);
     return usage_error("no macro named `" + options.macro + "` (the table has " + known + ")");
+  }
+  // No file, and standard input is a terminal: nothing is piped in, so say
+  // how to use the tool instead of waiting for typed input.
+  if (!options.has_file && isatty(STDIN_FILENO) == 1) {
+    std::cerr << USAGE
+              << "no input: give a FILE, or - to type the source on the terminal (end it with Ctrl-D)\n"
+                 "(rillo-expand --help shows the options)\n";
+    return EXIT_USAGE;
   }
   std::string text;
   if (auto failure = read_input(options.file, text)) return usage_error("cannot read " + options.file + ": " + *failure);
@@ -206,7 +225,7 @@ int rillo_expand_main(int argc, char** argv) {
   try {
     return options.macro.empty() ? run_file(options, name, std::move(text))
                                  : run_one_macro(options, name, std::move(text));
-  } catch (const MacroPanic& panic) {
+  } catch (const MacroPanicked& panic) {
     std::cout.flush();
     std::cerr << "error: proc macro panicked\n  = help: message: " << panic.what() << '\n';
     return EXIT_PANIC;

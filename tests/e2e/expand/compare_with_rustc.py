@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """rillo-expand's whole-file mode must expand as rustc expands with the plug-in.
 
-For each input here, and each file of the shared corpus of annotated
+For each input here, and with --corpus each file of the shared corpus of annotated
 functions (CORPUS/entry and CORPUS/entry-doctest), two programs go through rustc's own expansion
 (`rustc +nightly -Zunpretty=expanded`, which expands every macro left,
 `#[test]`, `pin!` and `compile_error!` among them):
@@ -17,10 +17,10 @@ item takes from crates not present do not stop rustc's expansion and are
 expected; a file on which rustc prints no expansion, or reports an error from
 the test runtime's own `select!`, fails the check.
 
-Usage: compare_with_rustc.py RILLO_EXPAND --corpus CORPUS [--target-dir DIR] [--jobs N]
+Usage: compare_with_rustc.py RILLO_EXPAND [--corpus CORPUS] [--target-dir DIR] [--jobs N]
 (DIR keeps nightly's build of the plug-in between runs.) The files are
 compared N at a time (default: RILLO_TEST_JOBS, else the number of CPUs).
-Fails without a nightly toolchain or without the corpus.
+Fails without a nightly toolchain, or when --corpus names no corpus.
 """
 
 import argparse
@@ -206,11 +206,11 @@ def compare(rillo_expand, externs, label, case, edition, crate_type, modes, scra
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("rillo_expand")
-    parser.add_argument("--corpus", required=True)
+    parser.add_argument("--corpus", help="the corpus folder; without it, only the inputs here")
     parser.add_argument("--target-dir")
     parser.add_argument("--jobs", type=int, default=default_jobs())
     args = parser.parse_args()
-    corpus = corpus_dir(args.corpus, "index")
+    corpus = corpus_dir(args.corpus, "index") if args.corpus is not None else None
     need_nightly()
     with tempfile.TemporaryDirectory() as scratch:
         scratch = pathlib.Path(scratch)
@@ -219,9 +219,11 @@ def main():
                    "-L", "dependency=" + os.path.dirname(plugin)]
         # (file, edition, crate type, modes): the corpus uses let chains.
         cases = [(f"expand/{case.name}", case, "2021", "bin", (False, True)) for case in sorted(HERE.glob("*.rs"))]
-        for folder in ("entry", "entry-doctest"):
+        for folder in ("entry", "entry-doctest") if corpus else ():
             # Most items are tests, which only a test build keeps.
             cases += [(label, case, "2024", "lib", (True,)) for label, case in wrapped_corpus(corpus, folder, scratch)]
+        if not cases:
+            sys.exit(f"nothing to compare: no inputs in {HERE} and no corpus")
         # The files are compared side by side, each on its own (one rustc
         # per file and mode), so that a failure names its items.
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:

@@ -6,7 +6,11 @@ A tree is a dict of six arrays of numbers (and one of strings):
               the root, whose invisible delimiter makes it the stream itself
   literal     4 per literal: span, text index, kind, suffix text index
               (0xFFFFFFFF for none); the text is the literal's source text
-              without the quotes and prefix its kind implies
+              without the quotes and prefix its kind implies; the kinds
+              (found by running the server) are 0 a literal taken as it
+              stands, 1 byte, 2 char, 3 integer, 4 float, 5 string, 7 byte
+              string, 9 C string, and 6, 8 and 10 their raw forms with the
+              number of `#` in the upper byte (`r##"…"##` is 6 | 2 << 8)
   punct       3 per punctuation: span, character code, 1 for joint spacing
   ident       3 per identifier: span, text index, 1 for a raw identifier
   token_tree  one per child: index << 2 | tag (0 group, 1 literal,
@@ -23,8 +27,15 @@ NO_SUFFIX = 0xFFFFFFFF
 INVISIBLE, PARENTHESIS, BRACE, BRACKET = range(4)
 OPEN = {"(": PARENTHESIS, "{": BRACE, "[": BRACKET}
 CLOSE = {PARENTHESIS: ")", BRACE: "}", BRACKET: "]"}
-LIT_INTEGER, LIT_STR = 3, 5
+LIT_AS_IS, LIT_BYTE, LIT_CHAR, LIT_INTEGER, LIT_FLOAT, LIT_STR, LIT_STR_RAW = range(7)
+LIT_BYTE_STR, LIT_BYTE_STR_RAW, LIT_C_STR, LIT_C_STR_RAW = range(7, 11)
+# Prefix and quote of each quoted kind; the raw ones add their `#`s.
+QUOTED = {LIT_BYTE: ("b", "'"), LIT_CHAR: ("", "'"), LIT_STR: ("", '"'), LIT_STR_RAW: ("r", '"'),
+          LIT_BYTE_STR: ("b", '"'), LIT_BYTE_STR_RAW: ("br", '"'), LIT_C_STR: ("c", '"'),
+          LIT_C_STR_RAW: ("cr", '"')}
 GROUP, LITERAL, PUNCT, IDENT = range(4)
+# Deeper than any stream the plug-in takes or answers (2048 groups and a few).
+MAX_DEPTH = 4096
 
 
 @dataclass
@@ -116,7 +127,7 @@ def decode(flat):
         return Ident(text[text_index], span, bool(raw))
 
     def group(index, depth):
-        if depth > 256:
+        if depth > MAX_DEPTH:
             raise ValueError("groups nested too deep")
         open_span, close_span, delimiter, first, end = flat["subtree"][index * 5: index * 5 + 5]
         return Group(delimiter, open_span, close_span,
@@ -126,9 +137,41 @@ def decode(flat):
     return root.trees if root.delimiter == INVISIBLE else [root]
 
 
+def literal_of(source, span):
+    """The literal whose source text is `source`, split as the server keeps
+    it: kind, the text inside the quotes, the suffix after them. A number is
+    kept whole (its suffix in the text), as the server prints it back."""
+    for kind, (prefix, quote) in sorted(QUOTED.items(), key=lambda item: -len(item[1][0])):
+        if not source.startswith(prefix):
+            continue
+        rest = source[len(prefix):]
+        hashes = len(rest) - len(rest.lstrip("#")) if kind in (LIT_STR_RAW, LIT_BYTE_STR_RAW, LIT_C_STR_RAW) else 0
+        opening, closing = "#" * hashes + quote, quote + "#" * hashes
+        if not rest.startswith(opening) or closing not in rest[len(opening):]:
+            continue
+        end = rest.rindex(closing)
+        suffix = rest[end + len(closing):] or None
+        return Literal(kind | hashes << 8, rest[len(opening):end], span, suffix)
+    if source[:1].isdigit():
+        return Literal(LIT_INTEGER, source, span)
+    return Literal(LIT_AS_IS, source, span)
+
+
+def literal_source(literal):
+    """A literal's source text, as the server prints it."""
+    kind, hashes = literal.kind & 0xFF, literal.kind >> 8
+    suffix = literal.suffix or ""
+    if kind in QUOTED:
+        prefix, quote = QUOTED[kind]
+        return prefix + "#" * hashes + quote + literal.text + quote + "#" * hashes + suffix
+    return literal.text + suffix
+
+
 def lex(source, next_span):
-    """A stream from source text: identifiers (raw ones too), punctuation, integer and plain
-    string literals and groups; every token gets the span `next_span()`."""
+    """A stream from source text: identifiers (raw ones too), lifetimes (a
+    joint `'` and an identifier, which may start with a digit), punctuation,
+    integer and plain string literals and groups; every token gets the span
+    `next_span()`."""
     stack = [Group(INVISIBLE, 0, 0)]
     i = 0
     while i < len(source):
@@ -138,6 +181,14 @@ def lex(source, next_span):
         elif c.isalpha() or c == "_":
             raw = source.startswith("r#", i)
             start = j = i + 2 if raw else i
+            while j < len(source) and (source[j].isalnum() or source[j] == "_"):
+                j += 1
+            stack[-1].trees.append(Ident(source[start:j], next_span(), raw))
+            i = j
+        elif c == "'" and i + 1 < len(source) and (source[i + 1].isalnum() or source[i + 1] == "_"):
+            stack[-1].trees.append(Punct(c, True, next_span()))
+            raw = source.startswith("r#", i + 1)
+            start = j = i + 3 if raw else i + 1
             while j < len(source) and (source[j].isalnum() or source[j] == "_"):
                 j += 1
             stack[-1].trees.append(Ident(source[start:j], next_span(), raw))

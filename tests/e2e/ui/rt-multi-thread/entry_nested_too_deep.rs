@@ -1,6 +1,7 @@
 // Input nested deeper than the bridge takes (2049 groups) is answered as
-// other bad input is: the function kept as written, one error at the first
-// group past the bound; the callers find the functions.
+// other bad input is, with one error at the first group past the bound: the
+// function rewritten with the fallback runtime for arguments so deep, the
+// function kept as written for a signature; the callers find the functions.
 macro_rules! unit {
     ($($t:tt)*) => { () };
 }

@@ -1,0 +1,5 @@
+#[rillo::test]
+async fn opaque() -> impl std::process::Termination { f().await }
+
+#[rillo::test]
+async fn never() -> ! { loop {} }
