@@ -1,22 +1,31 @@
-//! Compiles the C++ core under src/ into a static archive and links it, and
-//! the C++ runtime when it can, into the proc-macro library, so that rustc
-//! and rust-analyzer load one self-contained library. Needs only a C++20
-//! compiler and `ar`.
+//! Compiles the C++ core under src/ and hands its objects to the linker of
+//! the proc-macro library. The core includes no header from outside src/
+//! and needs no C++ runtime: it is compiled with exceptions and RTTI off and
+//! no system include path, and its objects call only the C library's
+//! allocation and memory functions, which Rust's standard library links
+//! anyway. All it needs is a C++20 compiler.
 //!
-//! Tools and flags are chosen the way Rust build scripts conventionally do,
-//! for the host (a proc macro always runs on the host, also when the crate
-//! being compiled is cross-compiled): `CXX_<host>`, `CXX_<host with _>`,
-//! `HOST_CXX`, `CXX`, else `c++`; flags from `CXXFLAGS_<host>`, ...,
-//! `CXXFLAGS`, appended after ours; the archiver from `AR_<host>`, ..., else
-//! `ar`. The optimisation level follows cargo's `OPT_LEVEL` for this crate.
+//! The compiler and its flag dialect follow the host triple (a proc macro
+//! runs on the host, also when the crate using it is cross-compiled); see
+//! `plan`, a function of the triple and the environment, and its tests at
+//! the end of this file. `CXX_<host>`, `CXX_<host with _>`, `HOST_CXX` or
+//! `CXX` name the compiler, else: `c++` on Linux, the BSDs and macOS, `g++`
+//! for MinGW (`*-windows-gnu`), and for `*-windows-msvc` `cl.exe` on PATH
+//! (a developer prompt), in `%VCToolsInstallDir%`, or in the Visual Studio
+//! that `vswhere.exe` finds. `cl.exe` and `clang-cl` take cl-style flags,
+//! every other compiler GCC-style ones. Flags from `CXXFLAGS_<host>`, ...,
+//! `CXXFLAGS` come after ours. The optimisation level follows cargo's
+//! `OPT_LEVEL` for this crate.
 //!
 //! Every `src/**/*.cpp` is compiled except test-only code: files under a
 //! directory named `testing`, which the `bridge-test` feature adds. The
 //! sources are compiled as a few unity units (see `Core::start_all`), the
-//! lexer without optimisation (see `is_cold`).
+//! lexer without optimisation (see `is_cold`). The objects go to the linker
+//! as they are (`cargo:rustc-link-arg`): no archive, so no archiver.
 //!
-//! A missing compiler, or one that does not take C++20, is reported once,
-//! saying which compiler was looked for and how to choose another.
+//! A missing compiler, or one that does not take C++20 with the flags
+//! given, is reported once, saying what was looked for and how to choose
+//! another.
 //!
 //! This script is compiled before anything else of the crate, on every clean
 //! build: it keeps to code the standard library has compiled already (no
@@ -25,50 +34,57 @@
 //! child processes side by side.
 
 use std::env;
+use std::ffi::OsString;
 use std::fs;
 use std::io;
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Stdio};
 
-const BASE_FLAGS: &[&str] = &["-std=c++20", "-fPIC", "-fvisibility=hidden", "-fvisibility-inlines-hidden"];
-
-/// More units than this save little wall time and cost much CPU time: every
-/// unit parses the standard headers and instantiates the token model's
-/// templates again. Measured at -O1 with 15 cores, in compiler instructions
-/// (largest unit / all units): 3 units 9.7 / 27 G, 4 units 8.0 / 31 G,
-/// 6 units 7.6 / 39 G, 8 units 7.4 / 43 G; a clean build at -j15 took
-/// 4.3 s and 15.0 CPU-s with 4 units, 4.2 s and 17.9 with 6, 4.0 s and 19.1
-/// with 8 (medians of 5 interleaved builds on a quiet machine).
+/// More units save wall time and cost CPU time: every unit compiles again
+/// the inline functions and templates its sources share. Measured with g++
+/// 12 at -O1 on 15 cores, the core (without the standard library) took in
+/// this script's run (wall / CPU): 2 units 1.35 / 2.46 s, 3 units 0.99 /
+/// 2.49, 4 units 0.85 / 2.70, 6 units 0.74 / 2.74, 8 units 0.75 / 2.93;
+/// each source alone, 15 at a time, 0.94 / 5.4. A clean `cargo build` took
+/// 1.38 s and 4.02 CPU-s with 4 units, 1.15 s and 4.26 with 8 (medians of
+/// 7 interleaved builds): 4 keeps the CPU time, which other crates of an
+/// application's build compete for.
 const MAX_UNITS: usize = 4;
 
 fn main() {
-    build_core(&PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR")), &[]);
+    let root = PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR"));
+    for object in build_core(&root, &[]).objects {
+        println!("cargo:rustc-link-arg={}", object.display());
+    }
 }
 
-/// The core under `root`/src, and `extra` sources beside it (rillo-expand's,
-/// whose build script includes this file), in one archive linked into the
-/// package being built.
-pub(crate) fn build_core(root: &Path, extra: &[PathBuf]) {
+/// What `build_core` made: the plan it followed and the objects to link,
+/// the core's and those of the hosted sources.
+pub(crate) struct Built {
+    #[allow(dead_code)] // read by rillo-expand's build script
+    pub(crate) plan: Plan,
+    pub(crate) objects: Vec<PathBuf>,
+}
+
+/// Compiles the core under `root`/src, and `hosted` sources beside it
+/// (rillo-expand's, whose build script includes this file) with the C++
+/// standard library, exceptions and RTTI, which the core goes without.
+pub(crate) fn build_core(root: &Path, hosted: &[PathBuf]) -> Built {
     let out = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR"));
     let host = env::var("HOST").expect("HOST");
     let src = root.join("src");
     println!("cargo:rerun-if-changed={}", root.join("build.rs").display());
     println!("cargo:rerun-if-changed={}", src.display());
 
+    let opt_level = env::var("OPT_LEVEL").unwrap_or_default();
+    let plan = match plan(&host, &opt_level, &Process) {
+        Ok(plan) => plan,
+        Err(message) => fail(&message),
+    };
     let with_testing = env::var_os("CARGO_FEATURE_BRIDGE_TEST").is_some();
-    let cxx = Tool::find(&host, "CXX", "c++");
-    let ar = Tool::find(&host, "AR", "ar");
-    let mut user_flags = Vec::new();
-    if let Some((_, value)) = lookup(&host, "CXXFLAGS") {
-        push_words(&mut user_flags, &value);
-    }
-    let flags = with_optimisation(optimisation(), &user_flags);
-    let cold_flags = with_optimisation(cold_optimisation(), &user_flags);
-
     let mut sources = Vec::new();
     collect_sources(&src, with_testing, &mut sources);
     sort_paths(&mut sources);
-    sources.extend_from_slice(extra);
     let obj_dir = out.join("obj");
     fs::create_dir_all(&obj_dir).expect("creating the object directory");
     let mut jobs = env::var("NUM_JOBS").map_or(0, |n| number(&n));
@@ -76,30 +92,13 @@ pub(crate) fn build_core(root: &Path, extra: &[PathBuf]) {
         jobs = std::thread::available_parallelism().map(|n| n.get()).unwrap_or(1);
     }
     let jobs = jobs.clamp(1, MAX_UNITS);
-    let core = Core { cxx: &cxx, flags: &flags, cold_flags: &cold_flags, src: &src, obj_dir: &obj_dir, jobs };
-    let units = core.start_all(&sources);
-    // The probe of the C++ runtime runs beside the compiler jobs, started
-    // after them: it needs none of their results, and its first step (asking
-    // the compiler for the runtime's archive) would delay them by a tenth of
-    // a second.
-    let probe = RuntimeProbe::start(&cxx, &user_flags, &out, &host);
+    let core = Core { plan: &plan, src: &src, obj_dir: &obj_dir, jobs };
+    let units = core.start_all(&sources, hosted);
     let objects = match core.finish_all(units) {
         Ok(objects) => objects,
-        Err(failure) => fail(&failure.explain(&cxx)),
+        Err(failure) => fail(&failure.explain(&plan)),
     };
-    let runtime = probe.finish();
-
-    let archive = out.join("librillo_core.a");
-    let _ = fs::remove_file(&archive);
-    let mut ar_cmd = ar.command();
-    ar_cmd.arg("crs").arg(&archive).args(&objects);
-    if let Err(failure) = finish(start(ar_cmd)) {
-        fail(&format!("archiving the C++ core failed: {}", failure.explain(&ar)));
-    }
-    println!("cargo:rustc-link-search=native={}", out.display());
-    println!("cargo:rustc-link-lib=static=rillo_core");
-
-    link_cxx_runtime(&runtime, &out);
+    Built { plan, objects }
 }
 
 /// Ends the build script with one message, without the backtrace and the
@@ -109,37 +108,350 @@ fn fail(message: &str) -> ! {
     std::process::exit(1);
 }
 
-/// The compiler's optimisation flag for cargo's `OPT_LEVEL`, for the code
-/// a macro call runs. Cargo builds proc macros at opt-level 0 unless a
-/// profile overrides it; there `-O1` costs the compiler a third more than
-/// `-O0` and a quarter less than `-O2`, and the core runs about as fast as
-/// at `-O2`, while at `-O0` expanding a crate of 2000 tests took 1.7 times
-/// as long.
-fn optimisation() -> &'static str {
-    match env::var("OPT_LEVEL").as_deref() {
-        Ok("0") | Ok("1") => "-O1",
-        Ok("s") | Ok("z") => "-Os",
-        _ => "-O2",
+/// What the choice of compiler and flags reads from outside: environment
+/// variables, files and one program's output (vswhere.exe's). `Process` is
+/// this process's; the tests give tables.
+pub(crate) trait Outside {
+    fn var(&self, key: &str) -> Option<String>;
+    fn is_file(&self, path: &str) -> bool;
+    fn read(&self, path: &str) -> Option<String>;
+    /// What `program args` printed, when it ran and succeeded.
+    fn output(&self, program: &str, args: &[&str]) -> Option<String>;
+}
+
+struct Process;
+
+impl Outside for Process {
+    fn var(&self, key: &str) -> Option<String> {
+        // PATH is read only on MSVC hosts without CXX, to find cl.exe; a
+        // change of PATH alone is no reason to build the core again.
+        if key != "PATH" {
+            println!("cargo:rerun-if-env-changed={}", key);
+        }
+        env::var(key).ok()
+    }
+
+    fn is_file(&self, path: &str) -> bool {
+        Path::new(path).is_file()
+    }
+
+    fn read(&self, path: &str) -> Option<String> {
+        fs::read_to_string(path).ok()
+    }
+
+    fn output(&self, program: &str, args: &[&str]) -> Option<String> {
+        let output = Command::new(program).args(args).stdin(Stdio::null()).stderr(Stdio::null()).output().ok()?;
+        if !output.status.success() {
+            return None;
+        }
+        String::from_utf8(output.stdout).ok()
     }
 }
 
-/// The optimisation flag for cold code (`is_cold`), whose speed never shows.
-fn cold_optimisation() -> &'static str {
-    match env::var("OPT_LEVEL").as_deref() {
-        Ok("s") | Ok("z") => "-Os",
-        _ => "-O0",
+/// How a compiler takes its options: GCC's (`-c`, `-o`, `-std=`), which GCC
+/// and Clang take on every host, or cl.exe's (`/c`, `/Fo`, `/std:`), which
+/// cl.exe and clang-cl take.
+#[derive(Clone, Copy, Debug, PartialEq)]
+pub(crate) enum Dialect {
+    Gnu,
+    Msvc,
+}
+
+/// The compiler chosen for the host and the flags it is given.
+pub(crate) struct Plan {
+    pub(crate) cxx: Tool,
+    pub(crate) dialect: Dialect,
+    /// For the code a macro call runs, then the user's flags.
+    pub(crate) hot: Vec<String>,
+    /// For cold code (`is_cold`), then the user's flags.
+    pub(crate) cold: Vec<String>,
+    /// For sources that use the C++ standard library (rillo-expand's), then
+    /// the user's flags.
+    pub(crate) hosted: Vec<String>,
+    /// The user's flags alone, and the variable they came from.
+    pub(crate) user: Vec<String>,
+    pub(crate) user_from: Option<String>,
+}
+
+/// The compiler and flags for `host` (a target triple) at cargo's
+/// `opt_level`, or why there is no compiler to run.
+pub(crate) fn plan(host: &str, opt_level: &str, outside: &dyn Outside) -> Result<Plan, String> {
+    let windows = contains(host.as_bytes(), b"-windows");
+    let cxx = find_compiler(host, windows, outside)?;
+    let dialect = dialect_of(&cxx.words);
+    let mut user = Vec::new();
+    let mut user_from = None;
+    if let Some((key, value)) = lookup(host, "CXXFLAGS", outside) {
+        push_words(&mut user, &value);
+        user_from = Some(key);
+    }
+    let fast = match opt_level {
+        "0" | "1" => 1,
+        "s" | "z" => 0,
+        _ => 2,
+    };
+    let mut hot = Vec::new();
+    let mut hosted = Vec::new();
+    let mut cold;
+    match dialect {
+        Dialect::Gnu => {
+            // No system header, no C++ runtime: the core's own flags, beside
+            // those every object of a shared library needs off Windows.
+            let own = ["-std=c++20", "-fno-exceptions", "-fno-rtti", "-nostdinc", "-nostdinc++"];
+            let shared: &[&str] =
+                if windows { &[] } else { &["-fPIC", "-fvisibility=hidden", "-fvisibility-inlines-hidden"] };
+            push_all(&mut hot, &own);
+            push_all(&mut hot, shared);
+            push_all(&mut hosted, &["-std=c++20"]);
+            push_all(&mut hosted, shared);
+            // Objects for the macOS that rustc links for (its default, when
+            // MACOSX_DEPLOYMENT_TARGET, which the compiler reads, is unset),
+            // not for the SDK's, which the linker would warn about.
+            if contains(host.as_bytes(), b"-apple-darwin") && outside.var("MACOSX_DEPLOYMENT_TARGET").is_none() {
+                let oldest = if host.starts_with("x86_64") { "10.12" } else { "11.0" };
+                hot.push(format!("-mmacosx-version-min={}", oldest));
+                hosted.push(format!("-mmacosx-version-min={}", oldest));
+            }
+            cold = hot.clone();
+            let (opt, cold_opt) = match fast {
+                1 => ("-O1", "-O0"),
+                0 => ("-Os", "-Os"),
+                _ => ("-O2", "-O0"),
+            };
+            hot.push(opt.to_string());
+            hosted.push(opt.to_string());
+            cold.push(cold_opt.to_string());
+        }
+        Dialect::Msvc => {
+            // /X: no standard include path (neither INCLUDE nor the
+            // compiler's own); /Zl: no C runtime named in the objects, which
+            // get the one rustc links (the DLL one, or the static one with
+            // `crt-static`); /utf-8: the sources are UTF-8 whatever the
+            // system's code page.
+            let own = ["/nologo", "/std:c++20", "/EHs-c-", "/GR-", "/X", "/Zl", "/utf-8"];
+            push_all(&mut hot, &own);
+            // clang-cl's /X leaves its own headers (stddef.h, ...) in reach,
+            // which cl.exe has none of.
+            if program_name(&cxx.words).starts_with("clang") {
+                hot.push("/clang:-nobuiltininc".to_string());
+            }
+            cold = hot.clone();
+            push_all(&mut hosted, &["/nologo", "/std:c++20", "/EHsc", "/MD", "/utf-8"]);
+            // cl has no level between none and all: /O1 (small code) is what
+            // -O1 is elsewhere, the cheaper of the two to compile.
+            let (opt, cold_opt) = match fast {
+                1 => ("/O1", "/Od"),
+                0 => ("/O1", "/O1"),
+                _ => ("/O2", "/Od"),
+            };
+            hot.push(opt.to_string());
+            hosted.push(opt.to_string());
+            cold.push(cold_opt.to_string());
+        }
+    }
+    hot.extend_from_slice(&user);
+    cold.extend_from_slice(&user);
+    hosted.extend_from_slice(&user);
+    Ok(Plan { cxx, dialect, hot, cold, hosted, user, user_from })
+}
+
+fn push_all(flags: &mut Vec<String>, words: &[&str]) {
+    for word in words {
+        flags.push(word.to_string());
     }
 }
 
-/// Our flags, then `opt`, then the user's.
-fn with_optimisation(opt: &str, user_flags: &[String]) -> Vec<String> {
-    let mut flags = Vec::new();
-    for flag in BASE_FLAGS {
-        flags.push(flag.to_string());
+/// cl-style for `cl`, `clang-cl` (`clang-cl-14`, ...) and any compiler
+/// given `--driver-mode=cl`; GCC-style for every other.
+pub(crate) fn dialect_of(words: &[String]) -> Dialect {
+    let name = program_name(words);
+    if name == "cl" || name.starts_with("clang-cl") || words[1..].iter().any(|w| w == "--driver-mode=cl") {
+        Dialect::Msvc
+    } else {
+        Dialect::Gnu
     }
-    flags.push(opt.to_string());
-    flags.extend_from_slice(user_flags);
-    flags
+}
+
+/// The program's file name in lower case, without `.exe`.
+fn program_name(words: &[String]) -> String {
+    let mut name = words[0].to_ascii_lowercase();
+    if let Some(at) = name.rfind(&['/', '\\'][..]) {
+        name = name[at + 1..].to_string();
+    }
+    match name.strip_suffix(".exe") {
+        Some(stem) => stem.to_string(),
+        None => name,
+    }
+}
+
+/// The names a tool or its flags are looked up under, in order:
+/// `NAME_<host>`, `NAME_<host with _>`, `HOST_NAME`, `NAME`.
+fn keys(host: &str, name: &str) -> [String; 4] {
+    [
+        format!("{}_{}", name, host),
+        format!("{}_{}", name, replace_chars(host, &['-'], '_')),
+        format!("HOST_{}", name),
+        name.to_string(),
+    ]
+}
+
+/// The first of `keys(host, name)` that is set, with its value.
+fn lookup(host: &str, name: &str, outside: &dyn Outside) -> Option<(String, String)> {
+    let mut found = None;
+    for key in keys(host, name) {
+        let value = outside.var(&key);
+        if found.is_none() {
+            if let Some(value) = value {
+                if !value.trim().is_empty() {
+                    found = Some((key, value));
+                }
+            }
+        }
+    }
+    found
+}
+
+/// A compiler given as a command line (`ccache g++`): program and leading
+/// arguments, how it was chosen, and what else could have been, for the
+/// messages.
+pub(crate) struct Tool {
+    pub(crate) words: Vec<String>,
+    /// `from CXX`, `the default: none of ... is set`, `found through ...`.
+    pub(crate) how: String,
+    /// Where the compiler is looked for and how to choose another.
+    pub(crate) advice: String,
+}
+
+impl Tool {
+    fn command(&self) -> Command {
+        let mut cmd = Command::new(&self.words[0]);
+        cmd.args(&self.words[1..]);
+        cmd
+    }
+
+    /// `` `/usr/bin/g++-9` (from CXX) ``, `` `ccache` with `g++` (from CXX) ``.
+    fn chosen(&self) -> String {
+        if self.words.len() == 1 {
+            format!("`{}` ({})", self.words[0], self.how)
+        } else {
+            format!("`{}` with `{}` ({})", self.words[0], joined(&self.words[1..], " "), self.how)
+        }
+    }
+}
+
+/// The words of a compiler named by a variable. A value that names an
+/// existing file is the program, spaces and all (`C:\Program
+/// Files\LLVM\bin\clang-cl.exe`); else a program in double quotes, then its
+/// arguments (`"/opt/my tools/g++" -m32`); else words split at whitespace
+/// (`ccache g++`).
+pub(crate) fn command_words(value: &str, windows: bool, outside: &dyn Outside) -> Vec<String> {
+    let value = value.trim();
+    let mut words = Vec::new();
+    if outside.is_file(value) || (windows && outside.is_file(&format!("{}.exe", value))) {
+        words.push(value.to_string());
+    } else if let Some(rest) = value.strip_prefix('"') {
+        match rest.find('"') {
+            Some(end) => {
+                words.push(rest[..end].to_string());
+                push_words(&mut words, &rest[end + 1..]);
+            }
+            None => words.push(rest.to_string()),
+        }
+    } else {
+        push_words(&mut words, value);
+    }
+    words
+}
+
+fn find_compiler(host: &str, windows: bool, outside: &dyn Outside) -> Result<Tool, String> {
+    let keys = joined(&keys(host, "CXX"), ", ");
+    let msvc = contains(host.as_bytes(), b"-windows-msvc");
+    let default = if msvc {
+        "cl.exe on PATH, in %VCToolsInstallDir%, or in the Visual Studio that vswhere.exe finds"
+    } else if contains(host.as_bytes(), b"-windows-gnu") {
+        "`g++` on PATH"
+    } else {
+        "`c++` on PATH"
+    };
+    let advice =
+        format!("The compiler is the first of {} that is set, else {}; set CXX to the program to use.", keys, default);
+    if let Some((key, value)) = lookup(host, "CXX", outside) {
+        return Ok(Tool { words: command_words(&value, windows, outside), how: format!("from {}", key), advice });
+    }
+    let mut how = format!("the default: none of {} is set", keys);
+    let program = if msvc {
+        match find_cl(host, outside) {
+            Some((path, found)) => {
+                how = found;
+                path
+            }
+            None => return Err(format!(
+                "rillo-macros found no C++ compiler to build its core: none of {} is set, and no cl.exe is on PATH, \
+                     in %VCToolsInstallDir% or in a Visual Studio with the C++ tools that {} finds. \
+                     Install Visual Studio's C++ build tools, or set CXX to the cl.exe or clang-cl to use.",
+                keys,
+                vswhere_path(outside)
+            )),
+        }
+    } else if contains(host.as_bytes(), b"-windows-gnu") {
+        "g++".to_string()
+    } else {
+        "c++".to_string()
+    };
+    Ok(Tool { words: vec![program], how, advice })
+}
+
+/// `C:\Program Files (x86)\Microsoft Visual Studio\Installer\vswhere.exe`,
+/// where the Visual Studio installer puts it.
+fn vswhere_path(outside: &dyn Outside) -> String {
+    let base = outside.var("ProgramFiles(x86)").unwrap_or_else(|| "C:\\Program Files (x86)".to_string());
+    format!("{}\\Microsoft Visual Studio\\Installer\\vswhere.exe", base.trim_end_matches('\\'))
+}
+
+/// cl.exe for an MSVC host, and how it was found: on PATH (a developer
+/// prompt), in the tools of the prompt's `VCToolsInstallDir`, or in the
+/// default tools of the latest Visual Studio with the C++ tools.
+fn find_cl(host: &str, outside: &dyn Outside) -> Option<(String, String)> {
+    if let Some(path) = outside.var("PATH") {
+        for dir in path.split(';') {
+            let dir = dir.trim_matches('"');
+            if !dir.is_empty() {
+                let cl = format!("{}\\cl.exe", dir.trim_end_matches('\\'));
+                if outside.is_file(&cl) {
+                    return Some((cl, "found on PATH".to_string()));
+                }
+            }
+        }
+    }
+    // The host's own compiler: Host<arch>\<arch>.
+    let (arch, component) = match host.split('-').next() {
+        Some("x86_64") => ("x64", "Microsoft.VisualStudio.Component.VC.Tools.x86.x64"),
+        Some("i686") | Some("i586") => ("x86", "Microsoft.VisualStudio.Component.VC.Tools.x86.x64"),
+        Some("aarch64") => ("arm64", "Microsoft.VisualStudio.Component.VC.Tools.ARM64"),
+        _ => return None,
+    };
+    let in_tools = |tools: &str| format!("{}\\bin\\Host{}\\{}\\cl.exe", tools.trim_end_matches('\\'), arch, arch);
+    if let Some(tools) = outside.var("VCToolsInstallDir") {
+        let cl = in_tools(&tools);
+        if outside.is_file(&cl) {
+            return Some((cl, "found in %VCToolsInstallDir%".to_string()));
+        }
+    }
+    let vswhere = vswhere_path(outside);
+    if !outside.is_file(&vswhere) {
+        return None;
+    }
+    let args = ["-latest", "-products", "*", "-requires", component, "-property", "installationPath", "-utf8"];
+    let printed = outside.output(&vswhere, &args)?;
+    let install = printed.lines().next()?.trim();
+    let vc = format!("{}\\VC", install.trim_end_matches('\\'));
+    let version = outside.read(&format!("{}\\Auxiliary\\Build\\Microsoft.VCToolsVersion.default.txt", vc))?;
+    let cl = in_tools(&format!("{}\\Tools\\MSVC\\{}", vc, version.trim()));
+    if outside.is_file(&cl) {
+        Some((cl, "found through vswhere.exe".to_string()))
+    } else {
+        None
+    }
 }
 
 fn push_words(words: &mut Vec<String>, text: &str) {
@@ -150,9 +462,11 @@ fn push_words(words: &mut Vec<String>, text: &str) {
 
 /// Whether a source belongs to the lexer (`src/lexer/`): the plug-in
 /// receives its tokens from the compiler and lexes nothing but the path of a
-/// `crate = "…"` option, a few bytes per call that has one, so the lexer,
-/// a quarter of the core's compile time at `-O1`, is compiled without
-/// optimisation (in a unit of its own: units share one set of flags).
+/// `crate = "…"` option, a few bytes per call that has one, so the lexer is
+/// compiled without optimisation (in a unit of its own: units share one set
+/// of flags). With it at -O1 in the other units, this script's run took
+/// 1.07 s and 2.88 CPU-s instead of 0.85 and 2.70 (4 units, 15 cores), and
+/// 1.73 s instead of 1.39 with 2 units.
 fn is_cold(src: &Path, source: &Path) -> bool {
     match source.strip_prefix(src) {
         Ok(relative) => relative.starts_with("lexer"),
@@ -160,113 +474,56 @@ fn is_cold(src: &Path, source: &Path) -> bool {
     }
 }
 
-/// The names a tool or its flags are looked up under, in order:
-/// `NAME_<host>`, `NAME_<host with _>`, `HOST_NAME`, `NAME`.
-fn keys(host: &str, name: &str) -> [String; 4] {
-    [format!("{}_{}", name, host), format!("{}_{}", name, replace_chars(host, &['-'], '_')), format!("HOST_{}", name), name.to_string()]
-}
-
-/// The first of `keys(host, name)` that is set, with its value.
-fn lookup(host: &str, name: &str) -> Option<(String, String)> {
-    let mut found = None;
-    for key in keys(host, name) {
-        println!("cargo:rerun-if-env-changed={}", key);
-        if found.is_none() {
-            if let Ok(value) = env::var(&key) {
-                if !value.trim().is_empty() {
-                    found = Some((key, value));
-                }
-            }
-        }
-    }
-    found
-}
-
-/// A tool given as a command line (`ccache g++`): program and leading
-/// arguments, and how it was chosen, for the messages.
-struct Tool {
-    words: Vec<String>,
-    /// `CXX`, say: the variable users set.
-    name: &'static str,
-    /// `c++`, say: the program used when no variable is set.
-    default: &'static str,
-    /// The variable it came from, if any.
-    from: Option<String>,
-    keys: String,
-}
-
-impl Tool {
-    fn find(host: &str, name: &'static str, default: &'static str) -> Tool {
-        let keys = joined(&keys(host, name), ", ");
-        let mut words = Vec::new();
-        let mut from = None;
-        match lookup(host, name) {
-            Some((key, value)) => {
-                push_words(&mut words, &value);
-                from = Some(key);
-            }
-            None => words.push(default.to_string()),
-        }
-        Tool { words, name, default, from, keys }
-    }
-
-    fn command(&self) -> Command {
-        let mut cmd = Command::new(&self.words[0]);
-        cmd.args(&self.words[1..]);
-        cmd
-    }
-
-    /// `/usr/bin/g++-9` (from CXX), or `c++` (the default).
-    fn chosen(&self) -> String {
-        match &self.from {
-            Some(key) => format!("`{}` (from {})", joined(&self.words, " "), key),
-            None => format!("`{}` (the default: none of {} is set)", self.default, self.keys),
-        }
-    }
-
-    /// Where the tool is looked for and how to choose another.
-    fn advice(&self) -> String {
-        format!(
-            "It is the first of {keys} that is set, else `{default}` on PATH; set {name} to the program to use.",
-            keys = self.keys,
-            default = self.default,
-            name = self.name
-        )
-    }
-}
-
-/// Why a tool's run failed.
+/// Why a compiler's run failed.
 enum Failure {
     /// The program could not be started at all.
     Launch(io::Error),
     /// It ran and failed; the command and its output.
     Failed(String),
-    /// The compiler does not compile C++20; the probe's first error.
+    /// The compiler does not compile C++20 with the flags given; the
+    /// probe's first error.
     NoCxx20(String),
 }
 
 impl Failure {
-    fn explain(&self, tool: &Tool) -> String {
+    fn explain(&self, plan: &Plan) -> String {
+        let tool = &plan.cxx;
         match self {
-            Failure::Launch(error) => format!(
-                "rillo-macros could not run {} to build its core: {}. {}",
-                tool.chosen(),
-                error,
-                tool.advice()
-            ),
-            Failure::NoCxx20(first_error) => format!(
-                "the C++ compiler {} does not compile C++20, which the core of rillo-macros is written in \
-                 (GCC 10 and Clang 12 or later do): {}. {}",
-                tool.chosen(),
-                first_error,
-                tool.advice()
-            ),
+            Failure::Launch(error) => {
+                // `/opt/my tools/g++`, not found whole, was split at the space.
+                let split = if tool.words.len() > 1 {
+                    " A compiler's path with spaces is taken whole when it names a file, or when it is in double quotes."
+                } else {
+                    ""
+                };
+                format!(
+                    "rillo-macros could not run {} to build its core: {}.{} {}",
+                    tool.chosen(),
+                    error,
+                    split,
+                    tool.advice
+                )
+            }
+            Failure::NoCxx20(first_error) => {
+                let with = match &plan.user_from {
+                    Some(key) => format!(" with the flags `{}` (from {})", joined(&plan.user, " "), key),
+                    None => String::new(),
+                };
+                format!(
+                    "the C++ compiler {}{} does not compile C++20, which the core of rillo-macros is written in \
+                     (GCC 10, Clang 12 and Visual Studio 2019 16.11 or later do): {}. {}",
+                    tool.chosen(),
+                    with,
+                    first_error,
+                    tool.advice
+                )
+            }
             Failure::Failed(message) => message.clone(),
         }
     }
 }
 
-/// A tool's run, started: the command (for the message if it fails) and
+/// A compiler's run, started: the command (for the message if it fails) and
 /// its process, or why it could not start.
 struct Run {
     cmd: Command,
@@ -296,10 +553,12 @@ fn finish(run: Run) -> Result<(), Failure> {
     )))
 }
 
-/// The first line of a compiler's output that reports an error.
+/// The first line of a compiler's output that reports an error: `error:`
+/// in GCC's and Clang's, `: error C2065:` or `: fatal error C1083:` in
+/// cl's.
 fn first_error(message: &str) -> Option<&str> {
     for line in message.lines() {
-        if contains(line.as_bytes(), b"error:") {
+        if contains(line.as_bytes(), b"error:") || contains(line.as_bytes(), b"error C") {
             return Some(line.trim());
         }
     }
@@ -374,9 +633,7 @@ fn collect_sources(dir: &Path, with_testing: bool, out: &mut Vec<PathBuf>) {
 
 /// The core's sources and how to compile them.
 struct Core<'a> {
-    cxx: &'a Tool,
-    flags: &'a [String],
-    cold_flags: &'a [String],
+    plan: &'a Plan,
     src: &'a Path,
     obj_dir: &'a Path,
     /// NUM_JOBS (cargo's -j), at most `MAX_UNITS`.
@@ -394,15 +651,15 @@ struct UnitRun<'a> {
 
 impl<'a> Core<'a> {
     /// Starts compiling the sources as up to NUM_JOBS (cargo's -j)
-    /// translation units at once (`finish_all` gives the objects). Each unit
-    /// is a generated file that includes a share of the sources (see
-    /// `partition`): the standard
-    /// headers and the templates the core's headers instantiate are then
-    /// compiled once per unit instead of once per source. A unit
-    /// that fails (two sources defining the same file-local name, say) is
-    /// compiled again source by source, so that such a clash costs time,
-    /// never the build, and a real error is reported for its own file.
-    fn start_all(&self, sources: &[PathBuf]) -> Vec<UnitRun<'a>> {
+    /// translation units at once (`finish_all` gives the objects), and the
+    /// hosted sources file by file. Each unit is a generated file that
+    /// includes a share of the sources (see `partition`): the core's headers
+    /// and the templates they instantiate are then compiled once per unit
+    /// instead of once per source. A unit that fails (two sources defining
+    /// the same file-local name, say) is compiled again source by source, so
+    /// that such a clash costs time, never the build, and a real error is
+    /// reported for its own file.
+    fn start_all(&self, sources: &[PathBuf], hosted: &[PathBuf]) -> Vec<UnitRun<'a>> {
         let mut cold = Vec::new();
         let mut hot = Vec::new();
         for source in sources {
@@ -415,11 +672,15 @@ impl<'a> Core<'a> {
         let mut runs = Vec::new();
         for unit in partition(self.src, &hot, self.jobs.min(hot.len().max(1))) {
             let k = runs.len();
-            runs.push(self.start_unit(k, unit, self.flags));
+            runs.push(self.start_unit(k, unit, &self.plan.hot));
         }
         if !cold.is_empty() {
             let k = runs.len();
-            runs.push(self.start_unit(k, cold, self.cold_flags));
+            runs.push(self.start_unit(k, cold, &self.plan.cold));
+        }
+        if !hosted.is_empty() {
+            let object = self.obj_dir.join("hosted");
+            runs.push(UnitRun { sources: hosted.to_vec(), flags: &self.plan.hosted, object, run: None });
         }
         runs
     }
@@ -457,11 +718,11 @@ impl<'a> Core<'a> {
 
     /// Starts compiling a unit: its sources in one compiler run, through a
     /// generated file that includes them. Sources are named relative to
-    /// src/, found through `-I`: a header name cannot hold every character a
-    /// checkout's path may; a unit with such a name, or one source, is
-    /// compiled file by file (`finish_unit`).
+    /// src/, found through the include path: a header name cannot hold every
+    /// character a checkout's path may; a unit with such a name, or one
+    /// source, is compiled file by file (`finish_unit`).
     fn start_unit(&self, k: usize, sources: Vec<PathBuf>, flags: &'a [String]) -> UnitRun<'a> {
-        let object = self.obj_dir.join(format!("unit-{}.o", k));
+        let object = self.object(&format!("unit-{}", k));
         let _ = fs::remove_file(&object);
         let mut text = String::new();
         if sources.len() > 1 {
@@ -511,7 +772,7 @@ impl<'a> Core<'a> {
         let mut result = Ok(());
         let mut running = Vec::new();
         for (i, source) in unit.sources.iter().enumerate() {
-            let object = self.object_path(source);
+            let object = self.object_for(source);
             running.push(self.start_compile(source, &object, unit.flags));
             objects.push(object);
             if running.len() == self.jobs || i + 1 == unit.sources.len() {
@@ -529,20 +790,27 @@ impl<'a> Core<'a> {
         }
     }
 
-    /// Whether the compiler takes the C++20 the core is written in, tried
-    /// on a few lines once a unit has failed: a compiler too old for it
-    /// would fail every source, and saying so once is clearer.
+    /// Whether the compiler takes the C++20 the core is written in, with our
+    /// flags and the user's, tried on a few lines once a unit has failed: a
+    /// compiler too old for it, or told to compile another standard, would
+    /// fail every source, and saying so once is clearer.
     fn check_cxx20(&self, k: usize) -> Result<(), Failure> {
         let probe = self.obj_dir.join(format!("cxx20-probe-{}.cpp", k));
-        let text = "#include <span>\n#include <string_view>\n\
-                    template <class T> concept Sized = requires(T t) { t.size(); };\n\
+        let text = "template <class T> concept Sized = requires(T t) { t.size(); };\n\
                     struct S { int a; friend bool operator==(const S&, const S&) = default; };\n\
-                    static_assert(Sized<std::string_view> && S{1} == S{1});\n";
+                    struct V { int size() const { return 1; } };\n\
+                    static_assert(Sized<V> && S{1} == S{1});\n\
+                    consteval int twice(int n) { return 2 * n; }\n\
+                    static_assert(twice(2) == 4);\n";
         if fs::write(&probe, text).is_err() {
             return Ok(());
         }
-        let mut cmd = self.cxx.command();
-        cmd.args(BASE_FLAGS).arg("-fsyntax-only").arg(&probe);
+        let mut cmd = self.plan.cxx.command();
+        cmd.args(&self.plan.hot);
+        match self.plan.dialect {
+            Dialect::Gnu => cmd.arg("-fsyntax-only").arg(&probe),
+            Dialect::Msvc => cmd.arg("/Zs").arg(joined_arg("/Tp", &probe)),
+        };
         match finish(start(cmd)) {
             Err(Failure::Failed(message)) => {
                 let first = first_error(&message).unwrap_or("it refused a C++20 test file");
@@ -552,24 +820,48 @@ impl<'a> Core<'a> {
         }
     }
 
-    fn object_path(&self, source: &Path) -> PathBuf {
+    /// The object of a unit or source named `stem`.
+    fn object(&self, stem: &str) -> PathBuf {
+        let extension = if self.plan.dialect == Dialect::Msvc { "obj" } else { "o" };
+        self.obj_dir.join(format!("{}.{}", stem, extension))
+    }
+
+    fn object_for(&self, source: &Path) -> PathBuf {
         let relative = match source.strip_prefix(self.src) {
             Ok(relative) => relative,
             Err(_) => Path::new(source.file_name().expect("a file")),
         };
         let name = replace_chars(&relative.to_string_lossy(), &['/', '\\'], '-');
-        self.obj_dir.join(format!("{}.o", name.strip_suffix(".cpp").unwrap_or(&name)))
+        self.object(name.strip_suffix(".cpp").unwrap_or(&name))
     }
 
     fn start_compile(&self, source: &Path, object: &Path, flags: &[String]) -> Run {
-        let mut cmd = self.cxx.command();
-        cmd.arg("-I").arg(self.src).args(flags).arg("-c").arg(source).arg("-o").arg(object);
+        let mut cmd = self.plan.cxx.command();
+        match self.plan.dialect {
+            Dialect::Gnu => cmd.arg("-I").arg(self.src).args(flags).arg("-c").arg(source).arg("-o").arg(object),
+            // Paths joined to their options: clang-cl would take a bare
+            // `/home/...` for an option.
+            Dialect::Msvc => cmd
+                .arg(joined_arg("/I", self.src))
+                .args(flags)
+                .arg("/c")
+                .arg(joined_arg("/Tp", source))
+                .arg(joined_arg("/Fo", object)),
+        };
         start(cmd)
     }
 }
 
-/// The name under which `#include "…"` finds `source` through `-I src`,
-/// when it holds only characters that need no escaping in a header name.
+/// `option` and `path` as one argument, as in `/Fo<path>`.
+fn joined_arg(option: &str, path: &Path) -> OsString {
+    let mut arg = OsString::from(option);
+    arg.push(path);
+    arg
+}
+
+/// The name under which `#include "…"` finds `source` through the include
+/// path src/, when it holds only characters that need no escaping in a
+/// header name.
 fn include_name(src: &Path, source: &Path) -> Option<String> {
     let mut name = String::new();
     for part in source.strip_prefix(src).ok()?.components() {
@@ -750,96 +1042,367 @@ fn cost_of(files: &Files, marks: &[bool], has: Option<&[bool]>) -> u64 {
     cost
 }
 
-/// Links the C++ standard library statically when its archive can go into a
-/// shared library (checked by linking a probe that throws and catches), else
-/// dynamically.
-fn link_cxx_runtime(runtime: &(&'static str, Option<PathBuf>), out: &Path) {
-    let (name, archive) = runtime;
-    // A copy in OUT_DIR (already searched), so that the compiler's own
-    // directory, with its other libraries, stays out of the link.
-    let copied = match archive {
-        Some(archive) => fs::copy(archive, out.join(format!("lib{}.a", name))).is_ok(),
-        None => false,
-    };
-    if copied {
-        println!("cargo:rustc-link-lib=static={}", name);
-    } else {
-        println!("cargo:warning=linking the C++ runtime lib{} dynamically: no static archive usable in a shared library", name);
-        println!("cargo:rustc-link-lib=dylib={}", name);
-    }
-}
+#[cfg(test)]
+mod tests {
+    //! The choice of compiler and flags for hosts this machine is not:
+    //! each case a host triple and an outside world of tables.
 
-/// The probe of the C++ runtime, started: the runtime's name, and, when its
-/// static archive exists, the archive and the link of a shared library
-/// against it.
-struct RuntimeProbe {
-    name: &'static str,
-    linking: Option<(PathBuf, PathBuf, Run)>,
-}
+    use super::*;
 
-impl RuntimeProbe {
-    fn start(cxx: &Tool, user_flags: &[String], out: &Path, host: &str) -> RuntimeProbe {
-        let libcxx = user_flags.iter().any(|f| f == "-stdlib=libc++")
-            || contains(host.as_bytes(), b"apple")
-            || contains(host.as_bytes(), b"freebsd");
-        let name = if libcxx { "c++" } else { "stdc++" };
-        RuntimeProbe { name, linking: start_probe(cxx, user_flags, out, name) }
+    /// Variables, files, and the installation path vswhere.exe prints.
+    #[derive(Default)]
+    struct World {
+        vars: Vec<(&'static str, &'static str)>,
+        files: Vec<(&'static str, &'static str)>,
+        vswhere_prints: Option<&'static str>,
     }
 
-    /// The runtime's name and, when it can be linked statically, its archive.
-    fn finish(self) -> (&'static str, Option<PathBuf>) {
-        let archive = match self.linking {
-            Some((archive, probe_lib, run)) => {
-                let linked = finish(run).is_ok() && !needs_shared_runtime(&probe_lib, self.name);
-                if linked {
-                    Some(archive)
-                } else {
-                    None
-                }
+    impl Outside for World {
+        fn var(&self, key: &str) -> Option<String> {
+            self.vars.iter().find(|(k, _)| *k == key).map(|(_, v)| v.to_string())
+        }
+        fn is_file(&self, path: &str) -> bool {
+            self.files.iter().any(|(p, _)| *p == path)
+        }
+        fn read(&self, path: &str) -> Option<String> {
+            self.files.iter().find(|(p, _)| *p == path).map(|(_, text)| text.to_string())
+        }
+        fn output(&self, program: &str, args: &[&str]) -> Option<String> {
+            let asks_path = args.windows(2).any(|w| w == ["-property", "installationPath"]);
+            if self.is_file(program) && program.ends_with("\\vswhere.exe") && asks_path {
+                self.vswhere_prints.map(|text| text.to_string())
+            } else {
+                None
             }
-            None => None,
+        }
+    }
+
+    fn world(vars: &[(&'static str, &'static str)], files: &[&'static str]) -> World {
+        World { vars: vars.to_vec(), files: files.iter().map(|f| (*f, "")).collect(), vswhere_prints: None }
+    }
+
+    const MSVC: &str = "x86_64-pc-windows-msvc";
+    const VSWHERE: &str = "C:\\Program Files (x86)\\Microsoft Visual Studio\\Installer\\vswhere.exe";
+    const VS_VERSION: &str = "C:\\Program Files\\Microsoft Visual Studio\\2022\\Community\\VC\\Auxiliary\\Build\\Microsoft.VCToolsVersion.default.txt";
+    const VS_CL: &str = "C:\\Program Files\\Microsoft Visual Studio\\2022\\Community\\VC\\Tools\\MSVC\\14.38.33130\\bin\\Hostx64\\x64\\cl.exe";
+
+    /// A Visual Studio that vswhere.exe finds, its cl.exe for x64 hosts.
+    fn visual_studio(mut world: World) -> World {
+        world.vars.push(("ProgramFiles(x86)", "C:\\Program Files (x86)"));
+        world.files.push((VSWHERE, ""));
+        world.files.push((VS_VERSION, "14.38.33130\r\n"));
+        world.files.push((VS_CL, ""));
+        world.vswhere_prints = Some("C:\\Program Files\\Microsoft Visual Studio\\2022\\Community\r\n");
+        world
+    }
+
+    fn chosen(host: &str, world: &World) -> (Vec<String>, Dialect, String) {
+        match plan(host, "0", world) {
+            Ok(plan) => (plan.cxx.words, plan.dialect, plan.cxx.how),
+            Err(message) => panic!("{}: no compiler: {}", host, message),
+        }
+    }
+
+    #[test]
+    fn compiler_and_dialect_per_host() {
+        use Dialect::{Gnu, Msvc};
+        const VS_TOOLS: &str = "C:\\VS\\VC\\Tools\\MSVC\\14.29.30133\\";
+        const VS_TOOLS_CL: &str = "C:\\VS\\VC\\Tools\\MSVC\\14.29.30133\\bin\\Hostx64\\x64\\cl.exe";
+        const PATH_CL: &str = "C:\\BuildTools\\bin\\cl.exe";
+        let cases: Vec<(&str, World, &[&str], Dialect, &str)> = vec![
+            ("x86_64-unknown-linux-gnu", world(&[], &[]), &["c++"], Gnu, "the default"),
+            ("aarch64-unknown-linux-musl", world(&[], &[]), &["c++"], Gnu, "the default"),
+            ("x86_64-unknown-freebsd", world(&[], &[]), &["c++"], Gnu, "the default"),
+            ("aarch64-apple-darwin", world(&[], &[]), &["c++"], Gnu, "the default"),
+            ("x86_64-pc-windows-gnu", world(&[], &[]), &["g++"], Gnu, "the default"),
+            (
+                "x86_64-unknown-linux-gnu",
+                world(&[("CXX", "ccache g++-12")], &[]),
+                &["ccache", "g++-12"],
+                Gnu,
+                "from CXX",
+            ),
+            // The first of the four names that is set, for the host given.
+            (
+                "x86_64-unknown-linux-gnu",
+                world(&[("CXX", "g++"), ("HOST_CXX", "clang++"), ("CXX_x86_64_unknown_linux_gnu", "g++-12")], &[]),
+                &["g++-12"],
+                Gnu,
+                "from CXX_x86_64_unknown_linux_gnu",
+            ),
+            (
+                "x86_64-unknown-linux-gnu",
+                world(&[("CXX_x86_64_unknown_linux_gnu", "g++-12"), ("CXX_x86_64-unknown-linux-gnu", "g++-13")], &[]),
+                &["g++-13"],
+                Gnu,
+                "from CXX_x86_64-unknown-linux-gnu",
+            ),
+            (
+                "x86_64-unknown-linux-gnu",
+                world(&[("CXX", "g++"), ("HOST_CXX", "clang++"), ("CXX_aarch64-apple-darwin", "cl")], &[]),
+                &["clang++"],
+                Gnu,
+                "from HOST_CXX",
+            ),
+            // On MSVC hosts: CXX first, in either dialect.
+            (MSVC, visual_studio(world(&[("CXX", "clang-cl")], &[])), &["clang-cl"], Msvc, "from CXX"),
+            (
+                MSVC,
+                world(
+                    &[("CXX", "C:\\Program Files\\LLVM\\bin\\clang-cl.exe")],
+                    &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe"],
+                ),
+                &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe"],
+                Msvc,
+                "from CXX",
+            ),
+            (MSVC, world(&[("CXX", "clang++")], &[]), &["clang++"], Gnu, "from CXX"),
+            (MSVC, world(&[("CXX", "clang --driver-mode=cl")], &[]), &["clang", "--driver-mode=cl"], Msvc, "from CXX"),
+            // Then a developer prompt's cl.exe, on PATH before its tools folder.
+            (
+                MSVC,
+                visual_studio(world(
+                    &[("PATH", "C:\\Windows;\"C:\\BuildTools\\bin\\\""), ("VCToolsInstallDir", VS_TOOLS)],
+                    &[PATH_CL, VS_TOOLS_CL],
+                )),
+                &[PATH_CL],
+                Msvc,
+                "found on PATH",
+            ),
+            (
+                MSVC,
+                visual_studio(world(&[("PATH", "C:\\Windows"), ("VCToolsInstallDir", VS_TOOLS)], &[VS_TOOLS_CL])),
+                &[VS_TOOLS_CL],
+                Msvc,
+                "found in %VCToolsInstallDir%",
+            ),
+            // Then the latest Visual Studio's default tools.
+            (MSVC, visual_studio(world(&[("PATH", "C:\\Windows")], &[])), &[VS_CL], Msvc, "found through vswhere.exe"),
+        ];
+        for (host, world, words, dialect, how) in cases {
+            let (got_words, got_dialect, got_how) = chosen(host, &world);
+            assert_eq!(
+                (got_words.as_slice(), got_dialect),
+                (words.iter().map(|w| w.to_string()).collect::<Vec<_>>().as_slice(), dialect),
+                "{}",
+                host
+            );
+            assert!(got_how.starts_with(how), "{}: chosen {:?}, said {:?}", host, got_words, got_how);
+        }
+    }
+
+    #[test]
+    fn vswhere_gives_the_hosts_own_compiler() {
+        let host_cl = "C:\\VS\\VC\\Tools\\MSVC\\14.40.33807\\bin\\Hostarm64\\arm64\\cl.exe";
+        let cross_cl = "C:\\VS\\VC\\Tools\\MSVC\\14.40.33807\\bin\\Hostx64\\x64\\cl.exe";
+        let mut arm = world(&[("ProgramFiles(x86)", "D:\\x86 programs\\")], &[host_cl, cross_cl]);
+        let vswhere = "D:\\x86 programs\\Microsoft Visual Studio\\Installer\\vswhere.exe";
+        arm.files.push((vswhere, ""));
+        arm.files.push(("C:\\VS\\VC\\Auxiliary\\Build\\Microsoft.VCToolsVersion.default.txt", "14.40.33807\n"));
+        arm.vswhere_prints = Some("C:\\VS\\\n");
+        let (words, _, _) = chosen("aarch64-pc-windows-msvc", &arm);
+        assert_eq!(words, [host_cl]);
+        // The version file names tools that are not there: no compiler.
+        let mut stale = visual_studio(World::default());
+        stale.files.retain(|(path, _)| *path != VS_CL);
+        assert!(plan(MSVC, "0", &stale).is_err());
+    }
+
+    #[test]
+    fn no_compiler_on_msvc_says_what_was_looked_for() {
+        let message = match plan(MSVC, "0", &world(&[("PATH", "C:\\Windows")], &[])) {
+            Ok(plan) => panic!("chose {:?}", plan.cxx.words),
+            Err(message) => message,
         };
-        (self.name, archive)
+        for needle in [
+            "CXX_x86_64-pc-windows-msvc, CXX_x86_64_pc_windows_msvc, HOST_CXX, CXX",
+            "cl.exe",
+            "PATH",
+            "%VCToolsInstallDir%",
+            VSWHERE,
+            "set CXX",
+        ] {
+            assert!(message.contains(needle), "{:?} not in {:?}", needle, message);
+        }
     }
-}
 
-/// Finds the runtime's static archive and starts linking a shared library
-/// that throws and catches against it.
-fn start_probe(cxx: &Tool, user_flags: &[String], out: &Path, name: &str) -> Option<(PathBuf, PathBuf, Run)> {
-    let mut print = cxx.command();
-    print.args(user_flags).arg(format!("-print-file-name=lib{}.a", name));
-    let printed = print.output().ok()?;
-    let archive = PathBuf::from(String::from_utf8(printed.stdout).ok()?.trim());
-    if !archive.is_absolute() || !archive.exists() {
-        return None;
+    #[test]
+    fn compiler_value_with_spaces() {
+        let cases: &[(&str, &[&str], bool, &[&str])] = &[
+            // A value naming an existing file is the program as a whole.
+            ("/opt/my tools/g++", &["/opt/my tools/g++"], false, &["/opt/my tools/g++"]),
+            ("  /opt/my tools/g++ ", &["/opt/my tools/g++"], false, &["/opt/my tools/g++"]),
+            (
+                "C:\\Program Files\\LLVM\\bin\\clang-cl",
+                &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe"],
+                true,
+                &["C:\\Program Files\\LLVM\\bin\\clang-cl"],
+            ),
+            // A quoted program, then its arguments.
+            ("\"/opt/my tools/g++\" -m32 -g", &[], false, &["/opt/my tools/g++", "-m32", "-g"]),
+            (
+                "\"C:\\Program Files\\LLVM\\bin\\clang-cl.exe\"",
+                &[],
+                true,
+                &["C:\\Program Files\\LLVM\\bin\\clang-cl.exe"],
+            ),
+            // Else words.
+            ("ccache  clang++ -m32", &[], false, &["ccache", "clang++", "-m32"]),
+            ("/opt/my tools/g++", &[], false, &["/opt/my", "tools/g++"]),
+            // `.exe` is tried only on Windows.
+            ("/opt/my tools/g++", &["/opt/my tools/g++.exe"], false, &["/opt/my", "tools/g++"]),
+        ];
+        for (value, files, windows, words) in cases {
+            assert_eq!(command_words(value, *windows, &world(&[], files)), *words, "{:?}", value);
+        }
     }
-    let probe_src = out.join("runtime_probe.cpp");
-    let probe_lib = out.join("libruntime_probe.so");
-    fs::write(
-        &probe_src,
-        // <exception> only: <stdexcept> and <string> would take the compiler
-        // ten times as long, and the probe needs the runtime's exception
-        // support, type information and virtual tables, not its strings.
-        "#include <exception>\n\
-         extern \"C\" int rillo_probe(int n) { try { if (n > 0) throw std::bad_exception(); return 0; } \
-         catch (const std::exception& e) { return e.what()[0]; } }\n",
-    )
-    .ok()?;
-    let mut cmd = cxx.command();
-    cmd.args(BASE_FLAGS)
-        .args(user_flags)
-        .args(["-shared", "-static-libstdc++", "-Wl,--no-undefined"])
-        .arg(&probe_src)
-        .arg("-o")
-        .arg(&probe_lib);
-    Some((archive, probe_lib, start(cmd)))
-}
 
-/// Whether the linked probe still depends on the shared runtime.
-fn needs_shared_runtime(probe_lib: &Path, name: &str) -> bool {
-    let linked = match fs::read(probe_lib) {
-        Ok(linked) => linked,
-        Err(_) => return true,
-    };
-    contains(&linked, format!("lib{}.so", name).as_bytes())
+    #[test]
+    fn dialect_of_compiler_names() {
+        let cases: &[(&[&str], Dialect)] = &[
+            (&["cl"], Dialect::Msvc),
+            (&["CL.EXE"], Dialect::Msvc),
+            (&["C:\\VS\\bin\\Hostx64\\x64\\cl.exe"], Dialect::Msvc),
+            (&["clang-cl-14"], Dialect::Msvc),
+            (&["/usr/lib/llvm-14/bin/clang-cl"], Dialect::Msvc),
+            (&["clang", "--target=x86_64-pc-windows-msvc", "--driver-mode=cl"], Dialect::Msvc),
+            (&["clang++"], Dialect::Gnu),
+            (&["x86_64-w64-mingw32-g++"], Dialect::Gnu),
+            (&["/opt/cl/bin/g++"], Dialect::Gnu),
+            (&["ccache", "cl"], Dialect::Gnu),
+            (&["mycl"], Dialect::Gnu),
+        ];
+        for (words, dialect) in cases {
+            let words: Vec<String> = words.iter().map(|w| w.to_string()).collect();
+            assert_eq!(dialect_of(&words), *dialect, "{:?}", words);
+        }
+    }
+
+    /// What the core is compiled with on each kind of host: no system
+    /// header, no exceptions, no RTTI, in the compiler's dialect; objects for
+    /// a shared library off Windows; the standard library only for hosted
+    /// sources.
+    #[test]
+    fn flags_per_host() {
+        let gnu_core = ["-std=c++20", "-fno-exceptions", "-fno-rtti", "-nostdinc", "-nostdinc++"];
+        let unix_shared = ["-fPIC", "-fvisibility=hidden"];
+        let msvc_core = ["/std:c++20", "/EHs-c-", "/GR-", "/X", "/Zl"];
+        let unix_core = [&gnu_core[..], &unix_shared[..]].concat();
+        let clang_cl_core = [&msvc_core[..], &["/clang:-nobuiltininc"][..]].concat();
+        // The host, its variables, flags the core gets and flags it does not.
+        type Case<'a> = (&'a str, &'a [(&'static str, &'static str)], &'a [&'a str], &'a [&'a str]);
+        let cases: &[Case] = &[
+            ("x86_64-unknown-linux-gnu", &[], &unix_core, &[]),
+            ("x86_64-unknown-netbsd", &[("CXX", "clang++")], &unix_core, &[]),
+            ("x86_64-apple-darwin", &[], &unix_core, &[]),
+            ("x86_64-pc-windows-gnu", &[], &gnu_core, &unix_shared),
+            ("x86_64-pc-windows-msvc", &[("CXX", "clang++")], &gnu_core, &unix_shared),
+            ("x86_64-pc-windows-msvc", &[("CXX", "cl")], &msvc_core, &["/clang:-nobuiltininc"]),
+            ("i686-pc-windows-msvc", &[("CXX", "clang-cl")], &clang_cl_core, &[]),
+            ("x86_64-pc-windows-msvc", &[("CXX", "clang --driver-mode=cl")], &clang_cl_core, &[]),
+        ];
+        for (host, vars, has, has_not) in cases {
+            let plan = plan(host, "0", &world(vars, &[])).expect("a compiler");
+            for flags in [&plan.hot, &plan.cold] {
+                for flag in has.iter() {
+                    assert!(flags.iter().any(|f| f == flag), "{}: {} not in {:?}", host, flag, flags);
+                }
+                for flag in has_not.iter() {
+                    assert!(!flags.iter().any(|f| f == flag), "{}: {} in {:?}", host, flag, flags);
+                }
+                // One dialect: no GCC-style flag for cl, no cl-style one for GCC.
+                let other = if plan.dialect == Dialect::Msvc { '-' } else { '/' };
+                assert!(!flags.iter().any(|f| f.starts_with(other)), "{}: {:?}", host, flags);
+            }
+            for flag in ["-nostdinc", "-nostdinc++", "-fno-exceptions", "-fno-rtti", "/X", "/EHs-c-", "/GR-", "/Zl"] {
+                assert!(!plan.hosted.iter().any(|f| f == flag), "{}: hosted sources get {}", host, flag);
+            }
+        }
+    }
+
+    #[test]
+    fn optimisation_follows_opt_level() {
+        let cases = [
+            ("0", "clang++", "-O1", "-O0"),
+            ("1", "clang++", "-O1", "-O0"),
+            ("2", "clang++", "-O2", "-O0"),
+            ("3", "clang++", "-O2", "-O0"),
+            ("s", "clang++", "-Os", "-Os"),
+            ("z", "clang++", "-Os", "-Os"),
+            ("0", "clang-cl", "/O1", "/Od"),
+            ("3", "clang-cl", "/O2", "/Od"),
+            ("s", "clang-cl", "/O1", "/O1"),
+        ];
+        let levels = ["-O0", "-O1", "-O2", "-O3", "-Os", "/Od", "/O1", "/O2"];
+        for (opt_level, cxx, hot, cold) in cases {
+            let plan = plan(MSVC, opt_level, &world(&[("CXX", cxx)], &[])).expect("a compiler");
+            let level = |flags: &[String]| -> Vec<String> {
+                flags.iter().filter(|f| levels.contains(&f.as_str())).cloned().collect()
+            };
+            assert_eq!(
+                (level(&plan.hot), level(&plan.cold)),
+                (vec![hot.to_string()], vec![cold.to_string()]),
+                "{} {}",
+                cxx,
+                opt_level
+            );
+        }
+    }
+
+    #[test]
+    fn macos_objects_for_rustcs_oldest_macos() {
+        let cases = [
+            ("aarch64-apple-darwin", None, Some("-mmacosx-version-min=11.0")),
+            ("x86_64-apple-darwin", None, Some("-mmacosx-version-min=10.12")),
+            // The compiler reads the variable itself.
+            ("aarch64-apple-darwin", Some("13.0"), None),
+            ("x86_64-unknown-linux-gnu", None, None),
+        ];
+        for (host, deployment_target, flag) in cases {
+            let mut vars = vec![("CXX", "clang++")];
+            if let Some(version) = deployment_target {
+                vars.push(("MACOSX_DEPLOYMENT_TARGET", version));
+            }
+            let plan = plan(host, "0", &world(&vars, &[])).expect("a compiler");
+            for flags in [&plan.hot, &plan.cold, &plan.hosted] {
+                let got: Vec<&String> = flags.iter().filter(|f| f.starts_with("-mmacosx-version-min=")).collect();
+                assert_eq!(got.first().map(|f| f.as_str()), flag, "{} {:?}", host, deployment_target);
+                assert!(got.len() <= 1);
+            }
+        }
+    }
+
+    #[test]
+    fn user_flags_come_last() {
+        let vars =
+            [("CXXFLAGS", "-std=c++17"), ("CXXFLAGS_x86_64_unknown_linux_gnu", "-std=c++17 -Wall"), ("CXX", "g++")];
+        let plan = plan("x86_64-unknown-linux-gnu", "0", &world(&vars, &[])).expect("a compiler");
+        assert_eq!(plan.user, ["-std=c++17", "-Wall"]);
+        assert_eq!(plan.user_from.as_deref(), Some("CXXFLAGS_x86_64_unknown_linux_gnu"));
+        for flags in [&plan.hot, &plan.cold, &plan.hosted] {
+            assert_eq!(flags[flags.len() - 2..], ["-std=c++17", "-Wall"]);
+        }
+    }
+
+    #[test]
+    fn first_error_in_each_dialect() {
+        let cases = [
+            (
+                "In file included from a.cpp:1:\nb.h:2:3: error: unknown type name 'x'\n",
+                Some("b.h:2:3: error: unknown type name 'x'"),
+            ),
+            (
+                "a.cpp\r\nC:\\src\\a.cpp(3): error C2065: 'x': undeclared identifier\r\n",
+                Some("C:\\src\\a.cpp(3): error C2065: 'x': undeclared identifier"),
+            ),
+            (
+                "a.cpp(1): fatal error C1083: Cannot open include file: 'stddef.h'\n",
+                Some("a.cpp(1): fatal error C1083: Cannot open include file: 'stddef.h'"),
+            ),
+            ("a.cpp:1:1: warning: unused\n", None),
+        ];
+        for (output, first) in cases {
+            assert_eq!(first_error(output), first);
+        }
+    }
 }

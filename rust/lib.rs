@@ -19,6 +19,12 @@ mod ffi;
 mod round_trip;
 #[cfg(test)]
 mod table_test;
+// The build script's choice of compiler and flags per host, tested with the
+// crate's own tests (its `tests` module).
+#[cfg(test)]
+#[allow(dead_code)]
+#[path = "../build.rs"]
+mod build_script;
 mod wire;
 
 // The macro table: the declarations of the core's table

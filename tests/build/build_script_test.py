@@ -2,15 +2,18 @@
 """Clean builds of the crate, as a user's cargo runs them, in the environments
 where build.rs used to fail badly or quietly:
 
-- no C++ compiler (CXX naming a missing program, or no `c++` on PATH), and a
-  compiler without C++20: the build fails with one message that names the
-  compiler and how it was chosen, and says how to choose another;
+- no C++ compiler (CXX naming a missing program, or no `c++` on PATH), a
+  compiler without C++20, and CXXFLAGS asking for C++17: the build fails with
+  one message that names the compiler (and the flags) and how it was chosen,
+  and says how to choose another;
 - a checkout whose path holds `"` and `\\`, and strict warning flags
   (`-Wall -Wextra -Werror`) with each compiler installed: the build succeeds,
   every unity unit build.rs wrote compiled as a whole (a unit that fails
   is compiled again file by file, which would hide the fault), and the
-  proc-macro library holds the C++ runtime instead of needing its shared
-  library;
+  proc-macro library needs no C++ runtime;
+- a CXX naming a compiler whose path holds a space, `clang++ -stdlib=libc++`,
+  and a PATH with no archiver: the example program builds (rustc loads the
+  plug-in) and runs;
 - sources that cannot share a unit (two defining the same file-local name,
   in one unit with `-j1`): the build succeeds file by file and warns once;
   a source that does not compile fails the build with one message that names
@@ -122,20 +125,39 @@ def check_fallback(work):
               done.stderr)
 
 
-def expect_static_runtime(name, done, target):
+def expect_no_cxx_runtime(name, done, target):
     libraries = list(target.glob("debug/deps/librillo_macros-*.so"))
     check(name + ": one proc-macro library", len(libraries) == 1, "found: %s" % libraries)
-    needs = [lib.name for lib in libraries if b"libstdc++.so" in lib.read_bytes() or b"libc++.so" in lib.read_bytes()]
-    check(name + ": the C++ runtime linked statically (%s)" % ", ".join(needs), not needs, done.stderr)
-    check(name + ": no warning about the runtime", "linking the C++ runtime" not in done.stderr, done.stderr)
+    needs = [lib.name for lib in libraries if b"libstdc++" in lib.read_bytes() or b"libc++" in lib.read_bytes()]
+    check(name + ": the library holds and needs no C++ runtime (%s)" % ", ".join(needs), not needs, done.stderr)
 
 
-def tools_only_path(work):
-    """A PATH with cargo, rustc and the C linker rustc uses, but no C++ compiler."""
-    bin_dir = work / "bin-without-cxx"
+def run_example(target, env=None, path=None):
+    """The example program, built (rustc loads the plug-in to expand its main) and run."""
+    environment = dict(os.environ)
+    for key in [k for k in environment if k.startswith(("CXX", "HOST_CXX"))]:
+        del environment[key]
+    environment.update(env or {})
+    if path is not None:
+        environment["PATH"] = path
+    cmd = [ARGS.cargo, "run", "--offline", "--manifest-path", str(ROOT / "tests/e2e/hello/Cargo.toml"),
+           "--target-dir", str(target)]
+    return subprocess.run(cmd, env=environment, capture_output=True, text=True)
+
+
+def expect_example_runs(name, done):
+    check(name + ": the example builds and runs", done.returncode == 0 and "hello from rillo" in done.stdout,
+          done.stdout + done.stderr)
+
+
+def tools_only_path(work, name, tools):
+    """A PATH with cargo, rustc, and the C linker rustc uses with the tools it
+    runs, and `tools` beside them: no C++ compiler and no archiver unless
+    named."""
+    bin_dir = work / name
     shutil.rmtree(bin_dir, ignore_errors=True)
     bin_dir.mkdir(parents=True)
-    for tool in ("cargo", "rustc", "cc", "ar"):
+    for tool in ("cargo", "rustc", "cc", "as", "ld") + tools:
         found = shutil.which(tool)
         if found:
             (bin_dir / tool).symlink_to(found)
@@ -166,17 +188,26 @@ def main():
     failing = [
         ("CXX names a missing program", {"CXX": "/nonexistent/c++"}, None,
          ["`/nonexistent/c++` (from CXX)", "set CXX to the program to use"]),
-        ("no c++ on PATH", {}, tools_only_path(work),
+        # Not a file, so split at the space: the message says so.
+        ("CXX names a missing path with a space", {"CXX": "/nonexistent dir/c++"}, None,
+         ["`/nonexistent` with `dir/c++` (from CXX)", "taken whole when it names a file"]),
+        ("no c++ on PATH", {}, tools_only_path(work, "bin-without-cxx", ()),
          ["could not run `c++` (the default", "set CXX to the program to use"]),
         ("a compiler without C++20", {"CXX": str(old)}, None,
          ["does not compile C++20", "(from CXX)"]),
+        # The user's flags are tried with the compiler: one message, not a
+        # warning per unit and every source's errors.
+        ("CXXFLAGS asking for C++17", {"CXXFLAGS": "-std=c++17"}, None,
+         ["does not compile C++20", "with the flags `-std=c++17` (from CXXFLAGS)"]),
     ]
     for name, env, path, needles in failing:
         if name.startswith("a compiler without") and not shutil.which("g++"):
             continue
         target = work / ("target-" + name.replace(" ", "-"))
         shutil.rmtree(target, ignore_errors=True)
-        expect_one_message(name, build(ROOT, target, env, path), needles)
+        done = build(ROOT, target, env, path)
+        expect_one_message(name, done, needles)
+        check(name + ": no unit compiled again file by file", FALLBACK_WARNING not in done.stderr, done.stderr)
 
     odd = packaged_copy(work / 'a "quoted" \\back\\slashed dir' / "rillo-macros")
     target = odd / "target"
@@ -192,7 +223,25 @@ def main():
         shutil.rmtree(target, ignore_errors=True)
         done = build(ROOT, target, {"CXX": compiler, "CXXFLAGS": "-Wall -Wextra -Werror"})
         expect_whole_units("%s with -Wall -Wextra -Werror" % compiler, done, target)
-        expect_static_runtime("%s with -Wall -Wextra -Werror" % compiler, done, target)
+        expect_no_cxx_runtime("%s with -Wall -Wextra -Werror" % compiler, done, target)
+
+    # A compiler whose path holds a space, named whole by CXX; then one asked
+    # for another C++ library, which the core does not use; then no archiver
+    # on PATH. Each builds the example, so rustc loads the plug-in.
+    cxx = shutil.which("c++")
+    spaced = work / "my tools" / "c++"
+    spaced.parent.mkdir(parents=True, exist_ok=True)
+    if spaced.is_symlink() or spaced.exists():
+        spaced.unlink()
+    spaced.symlink_to(cxx)
+    examples = [("CXX naming a path with a space", {"CXX": str(spaced)}, None),
+                ("no archiver on PATH", {}, tools_only_path(work, "bin-without-ar", ("c++",)))]
+    if shutil.which("clang++"):
+        examples.append(("clang++ -stdlib=libc++", {"CXX": "clang++ -stdlib=libc++"}, None))
+    for name, env, path in examples:
+        target = work / ("target-example-" + re.sub(r"[^A-Za-z0-9+]+", "-", name))
+        shutil.rmtree(target, ignore_errors=True)
+        expect_example_runs(name, run_example(target, env, path))
 
     return 1 if FAILURES else 0
 

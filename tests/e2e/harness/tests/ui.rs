@@ -318,14 +318,9 @@ fn diff(expected: &str, actual: &str) -> String {
     out
 }
 
-/// The plug-in must not need the shared C++ runtime (checked with `ldd`
-/// where there is one; RILLO_ALLOW_SHARED_CXX_RUNTIME=1 skips the check).
+/// The plug-in must not need a C++ runtime, which the core does without
+/// (checked with `ldd` where there is one).
 fn check_self_contained(plugin: &Path) -> Result<(), String> {
-    // For toolchains whose static C++ runtime cannot go into a shared
-    // library, where build.rs falls back to the shared one (and says so).
-    if env::var_os("RILLO_ALLOW_SHARED_CXX_RUNTIME").is_some() {
-        return Ok(());
-    }
     let output = match Command::new("ldd").arg(plugin).output() {
         Ok(output) if output.status.success() => output,
         _ => {
@@ -335,7 +330,7 @@ fn check_self_contained(plugin: &Path) -> Result<(), String> {
     };
     let listed = String::from_utf8_lossy(&output.stdout);
     if listed.contains("libstdc++") || listed.contains("libc++") {
-        return Err(format!("{} links the C++ runtime dynamically:\n{}", plugin.display(), listed));
+        return Err(format!("{} links a C++ runtime:\n{}", plugin.display(), listed));
     }
     Ok(())
 }
