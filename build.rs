@@ -41,14 +41,13 @@ use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Stdio};
 
 /// More units save wall time and cost CPU time: every unit compiles again
-/// the inline functions and templates its sources share. Measured with g++
-/// 12 at -O1 on 15 cores, the core (without the standard library) took in
-/// this script's run (wall / CPU): 2 units 1.35 / 2.46 s, 3 units 0.99 /
-/// 2.49, 4 units 0.85 / 2.70, 6 units 0.74 / 2.74, 8 units 0.75 / 2.93;
-/// each source alone, 15 at a time, 0.94 / 5.4. A clean `cargo build` took
-/// 1.38 s and 4.02 CPU-s with 4 units, 1.15 s and 4.26 with 8 (medians of
-/// 7 interleaved builds): 4 keeps the CPU time, which other crates of an
-/// application's build compete for.
+/// the inline functions and templates its sources share. A clean `cargo
+/// build` with g++ 12 at -Og on 15 cores, medians of 5 rounds paired with a
+/// dependency-free proc-macro crate's (0.25 s, 0.49 CPU-s): 2 units 1.50 s
+/// and 3.26 CPU-s, 4 units 1.20 s and 3.46, 8 units 1.01 s and 3.71; at -j2
+/// all three take about 1.6 s and 2.9 CPU-s (cargo's two jobs cap the
+/// units). 4 keeps most of the wall time saved without the CPU time, which
+/// other crates of an application's build compete for.
 const MAX_UNITS: usize = 4;
 
 fn main() {
