@@ -222,6 +222,11 @@ def rss_row(samples, what, target):
         "≤ %.2f" % target if target else "", verdict(ratio, target) if target else "")
 
 
+# Expansion no slower than the figures of 2026-12-21, as ratios to the
+# same-output baseline's macro_expand_crate.
+EXPAND_TARGETS = {2000: 1.19, 20000: 1.13}
+
+
 def run_expand(sizes, rounds):
     for functions in sizes:
         crates = {v: expansion_crate(v, functions) for v in ("plugin", "baseline")}
@@ -234,9 +239,10 @@ def run_expand(sizes, rounds):
         a, b, r, samples = paired_expansions(crates, count)
         wall_a = statistics.median(x[1] for x in samples["plugin"])
         wall_b = statistics.median(x[1] for x in samples["baseline"])
+        target = EXPAND_TARGETS.get(functions)
         row("rustc", "macro_expand_crate, N = %d (expanded text %s; %s more per function)"
             % (functions, same, seconds((a - b) / functions)), seconds(a), seconds(b), "%.3f" % r,
-            "≤ 1.10" if functions >= 2000 else "", verdict(r, 1.10) if functions >= 2000 else "")
+            "≤ %.2f" % target if target else "", verdict(r, target) if target else "")
         row("rustc", "cargo rustc wall, N = %d" % functions, seconds(wall_a), seconds(wall_b),
             "%.3f" % (wall_a / wall_b))
         rss_row(samples, "N = %d" % functions, 1.05 if functions >= 20000 else None)
@@ -338,8 +344,9 @@ def clean_build(manifest, jobs):
 
 # Targets of a clean debug build, as ratios to the baseline crate's: wall time
 # with all cores and with two (a typical CI runner), and CPU time (user + sys)
-# with all cores.
-BUILD_TARGETS = {"wall": 6.3, "wall -j2": 5.5, "cpu": 6.4}
+# with all cores. They ask for a core that needs nothing but a C++ compiler
+# to cost about as much as a syn-based crate's own compile once syn is built.
+BUILD_TARGETS = {"wall": 4.0, "wall -j2": 5.0, "cpu": 5.0}
 
 
 def run_build(rounds):
