@@ -234,16 +234,39 @@ Violation check_statements(const Group& body, const TokenStream& rewritten) {
 // The input of the pattern cleaner, with invisible groups dissolved, as the
 // trees of its top level.
 bool top_level_has_separator(const TokenStream& input) {
+  // A path's generic arguments (`t::<A, B>`) are no group: their commas
+  // separate nothing at the top level. Angle brackets are counted across
+  // the invisible groups, as the parser reads through them; the `>` of `->`
+  // closes none.
+  std::vector<const TokenTree*> trees;
   std::vector<const TokenStream*> pending{&input};
+  std::vector<std::size_t> next{0};
   while (!pending.empty()) {
-    const TokenStream* s = pending.back();
-    pending.pop_back();
-    for (const TokenTree& t : *s) {
-      if (const Group* g = t.group()) {
-        if (g->delimiter() == Delimiter::None) pending.push_back(&g->stream());
-      } else if (is_punct(t, ',') || is_punct(t, ';') || is_punct(t, '|')) {
-        return true;
-      }
+    const TokenStream& s = *pending.back();
+    if (next.back() == s.size()) {
+      pending.pop_back();
+      next.pop_back();
+      continue;
+    }
+    const TokenTree& t = s[next.back()++];
+    const Group* g = t.group();
+    if (g != nullptr && g->delimiter() == Delimiter::None) {
+      pending.push_back(&g->stream());
+      next.push_back(0);
+    } else {
+      trees.push_back(&t);
+    }
+  }
+  int angles = 0;
+  for (std::size_t i = 0; i < trees.size(); ++i) {
+    const TokenTree& t = *trees[i];
+    const bool arrow = i > 0 && is_punct(*trees[i - 1], '-') && trees[i - 1]->punct()->spacing == Spacing::Joint;
+    if (is_punct(t, '<')) {
+      ++angles;
+    } else if (is_punct(t, '>') && !arrow && angles > 0) {
+      --angles;
+    } else if (angles == 0 && (is_punct(t, ',') || is_punct(t, ';') || is_punct(t, '|'))) {
+      return true;
     }
   }
   return false;

@@ -15,6 +15,7 @@
 #include "diag/macro_error.h"
 #include "diag/macro_panic.h"
 #include "lexer/lexer.h"
+#include "lib/macro_table.h"
 #include "properties.h"
 #include "read_file.h"
 #include "runners.h"
@@ -139,6 +140,14 @@ TEST(PatternProperty, AcceptsCleaningAndCatchesOtherChanges) {
   EXPECT_NE(check_clean_pattern(drop_first, ident, *drop_first(ident)), std::nullopt);
   TokenStream two = lex_ok("mut mut", map);
   EXPECT_NE(check_clean_pattern(drop_one_mut, two, *drop_one_mut(two)), std::nullopt) << "not idempotent";
+  // The commas of generic arguments separate no patterns; the printer
+  // respaces the path, which the property allows.
+  TokenStream turbofish = lex_ok("t::<Vec, Fn() -> A>(ref x)", map);
+  EXPECT_EQ(check_clean_pattern(drop_ref_mut, turbofish, *drop_ref_mut(turbofish)), std::nullopt);
+  // A fuzzing find: the cleaner's own answer, `:` of `::<` respaced.
+  const FunctionLikeEntry cleaner = find_macro("select_priv_clean_pattern")->function_like;
+  TokenStream generic = lex_ok("t::<Vec0o, A>", map);
+  EXPECT_EQ(check_clean_pattern(cleaner, generic, *cleaner(generic)), std::nullopt);
   TokenStream alternatives = lex_ok("ref a | ref b", map);
   EXPECT_NE(check_clean_pattern(drop_ref_mut, alternatives, *drop_ref_mut(alternatives)), std::nullopt)
       << "top-level alternatives are not one pattern";
