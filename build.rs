@@ -212,12 +212,12 @@ pub(crate) fn plan(host: &str, opt_level: &str, outside: &dyn Outside) -> Result
                 hosted.push(format!("-mmacosx-version-min={}", oldest));
             }
             cold = hot.clone();
-            // -Og for cargo's usual proc-macro builds: g++ compiles the core
-            // in half the time of -O1 (clang takes it as -O1), and its code
-            // takes under 2 µs more for a typical test function, against
-            // hundreds the compiler spends on the call itself.
+            // -O1 for cargo's usual proc-macro builds. g++ compiles the core
+            // at -Og in half the time (1.8 CPU-s instead of 3.4), but its
+            // code made expanding 20000 tests 3 % slower (14.9 s against
+            // 15.4, interleaved), and expansion must not get slower.
             let (opt, cold_opt) = match fast {
-                1 => ("-Og", "-O0"),
+                1 => ("-O1", "-O0"),
                 0 => ("-Os", "-Os"),
                 _ => ("-O2", "-O0"),
             };
@@ -1326,8 +1326,8 @@ mod tests {
     #[test]
     fn optimisation_follows_opt_level() {
         let cases = [
-            ("0", "clang++", "-Og", "-O0"),
-            ("1", "g++", "-Og", "-O0"),
+            ("0", "clang++", "-O1", "-O0"),
+            ("1", "g++", "-O1", "-O0"),
             ("2", "clang++", "-O2", "-O0"),
             ("3", "clang++", "-O2", "-O0"),
             ("s", "clang++", "-Os", "-Os"),
