@@ -42,12 +42,13 @@ use std::process::{Child, Command, Stdio};
 
 /// More units save wall time and cost CPU time: every unit compiles again
 /// the inline functions and templates its sources share. A clean `cargo
-/// build` with g++ 12 at -Og on 15 cores, medians of 5 rounds paired with a
-/// dependency-free proc-macro crate's (0.25 s, 0.49 CPU-s): 2 units 1.50 s
-/// and 3.26 CPU-s, 4 units 1.20 s and 3.46, 8 units 1.01 s and 3.71; at -j2
-/// all three take about 1.6 s and 2.9 CPU-s (cargo's two jobs cap the
-/// units). 4 keeps most of the wall time saved without the CPU time, which
-/// other crates of an application's build compete for.
+/// build` with g++ 12 on 15 cores, medians of 5 rounds paired with a
+/// dependency-free proc-macro crate's, as multiples of its wall and CPU
+/// time: at -O1, 4 units 6.0× and 9.0×, 8 units 5.1× and 10.3×; at -Og,
+/// 2 units 6.3× and 6.7×, 4 units 4.7× and 7.0×, 8 units 4.2× and 8.0×. At
+/// -j2 cargo's two jobs cap the units. 4 keeps most of the wall time saved
+/// without the CPU time, which other crates of an application's build
+/// compete for.
 const MAX_UNITS: usize = 4;
 
 fn main() {
