@@ -29,6 +29,8 @@ import shutil
 import subprocess
 import sys
 
+from checks import FAILURES, check
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 
@@ -54,17 +56,6 @@ def units_whole(target):
             if not unit.with_suffix(".o").exists():
                 broken.append(unit.name)
     return written, broken
-
-
-FAILURES = []
-
-
-def check(name, ok, detail=""):
-    print("%s: %s" % ("ok" if ok else "FAIL", name))
-    if not ok:
-        FAILURES.append(name)
-        if detail:
-            print(detail[-4000:])
 
 
 def expect_one_message(name, done, needles):

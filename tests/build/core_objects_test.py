@@ -27,6 +27,8 @@ import struct
 import subprocess
 import sys
 
+from checks import FAILURES, check
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
 # What the core calls in the C library, which Rust's standard library links.
@@ -58,16 +60,6 @@ PROBES = [
     ("a source that includes a system header", "#include <stddef.h>\nsize_t rillo_probe;\n", False),
     ("a source that throws", "void rillo_probe(int n) { if (n) throw n; }\n", False),
 ]
-
-FAILURES = []
-
-
-def check(name, ok, detail=""):
-    print("%s: %s" % ("ok" if ok else "FAIL", name))
-    if not ok:
-        FAILURES.append(name)
-        if detail:
-            print(detail[-4000:])
 
 
 def object_kind(data):
