@@ -75,10 +75,6 @@ class Str {
     data_ += n;
     size_ -= n;
   }
-  constexpr void remove_suffix(size_t n) {
-    RILLO_CHECK(n <= size_);
-    size_ -= n;
-  }
 
   constexpr size_t find(char ch, size_t pos = 0) const {
     for (size_t i = pos; i < size_; ++i) {

@@ -57,7 +57,6 @@ class String {
   char* data() { return data_; }
   const char* c_str() const { return data_; }
   size_t size() const { return size_; }
-  size_t length() const { return size_; }
   size_t capacity() const { return is_local() ? LOCAL : capacity_; }
   bool empty() const { return size_ == 0; }
   const char* begin() const { return data_; }
@@ -113,21 +112,6 @@ class String {
   String& operator+=(Str text) { return append(text); }
   String& operator+=(char ch) {
     push_back(ch);
-    return *this;
-  }
-  void resize(size_t size, char ch = 0) {
-    if (size > size_) {
-      append(size - size_, ch);
-    } else {
-      truncate(size);
-    }
-  }
-  String& insert(size_t pos, Str text) {
-    RILLO_CHECK(pos <= size_);
-    String rest(Str(data_ + pos, size_ - pos));
-    truncate(pos);
-    append(text);
-    append(rest);
     return *this;
   }
   String& erase(size_t pos, size_t count = npos) {

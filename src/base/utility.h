@@ -42,10 +42,6 @@ template <class T>
 constexpr const T& min(const T& a, const T& b) {
   return b < a ? b : a;
 }
-template <class T>
-constexpr const T& max(const T& a, const T& b) {
-  return a < b ? b : a;
-}
 
 template <class A, class B>
 inline constexpr bool IS_SAME = false;

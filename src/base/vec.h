@@ -129,16 +129,6 @@ class Vec {
     for (size_t i = first; i + gone < size_; ++i) data_[i] = rillo::move(data_[i + gone]);
     for (size_t i = 0; i < gone; ++i) pop_back();
   }
-  // Places `item` at index `at`, moving the later elements up.
-  void insert(size_t at, T item) {
-    RILLO_CHECK(at <= size_);
-    push_back(rillo::move(item));
-    for (size_t i = size_ - 1; i > at; --i) {
-      T moved(rillo::move(data_[i]));
-      data_[i] = rillo::move(data_[i - 1]);
-      data_[i - 1] = rillo::move(moved);
-    }
-  }
 
   friend bool operator==(const Vec& a, const Vec& b) {
     if (a.size_ != b.size_) return false;

@@ -60,15 +60,13 @@ TEST(Vec, GrowsCopiesMovesAndDestroysEachElementOnce) {
     EXPECT_EQ(values(moved), (std::vector<int>{0, 1, 2}));
     moved.resize(5);
     EXPECT_EQ(values(moved), (std::vector<int>{0, 1, 2, 0, 0}));
+    moved.push_back(Tracked(8));
     moved.erase(1, 3);
-    EXPECT_EQ(values(moved), (std::vector<int>{0, 0, 0}));
-    moved.insert(1, Tracked(7));
-    moved.insert(moved.size(), Tracked(8));
-    EXPECT_EQ(values(moved), (std::vector<int>{0, 7, 0, 0, 8}));
+    EXPECT_EQ(values(moved), (std::vector<int>{0, 0, 0, 8}));
     moved.pop_back();
     EXPECT_EQ(moved.back().value, 0);
     vec.clear();
-    EXPECT_EQ(Tracked::live, 4);
+    EXPECT_EQ(Tracked::live, 3);
   }
   EXPECT_EQ(Tracked::live, 0);
 }
@@ -135,10 +133,11 @@ TEST(String, EditsAndSearchesAsTheStandardStringDoes) {
   EXPECT_EQ(s.substr(20), text.substr(20));
   EXPECT_TRUE(s.starts_with("fn ") && s.ends_with('}') && !s.ends_with("{"));
   std::string edited = text;
-  s.insert(3, "the_");
-  edited.insert(3, "the_");
   s.erase(0, 3);
   edited.erase(0, 3);
+  EXPECT_EQ(s, edited);
+  s.erase(5, 2);
+  edited.erase(5, 2);
   EXPECT_EQ(s, edited);
   EXPECT_EQ(String("_") + to_string(64) + "usize", "_64usize");
   EXPECT_EQ(to_string(0), "0");
